@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace ff {
+
+class Log;
+
+// The game's persisted key/value store. Keys are case-sensitive; each holds either a 32-bit int
+// or a 32-bit float. Reads come from memory and see writes at once; writes are buffered until
+// Commit(), which saves all of them in one transaction (all or none). Main thread only.
+class Preferences {
+public:
+    static constexpr const char* kFileName = "prefs.db";
+
+    // A store that keeps nothing: Commit() just forgets the pending writes.
+    static std::unique_ptr<Preferences> InMemory();
+    // Opens (or creates) the SQLite file, creating the folder when missing. A file that can't be
+    // read is moved aside and logged, and the store starts empty; if no file can be used at all
+    // the store falls back to memory. Never returns null.
+    static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file, Log& log);
+    // $XDG_DATA_HOME/fangforge/ when set and absolute, else $HOME/.local/share/fangforge/.
+    static std::filesystem::path DefaultFolder();
+
+    ~Preferences();  // commits
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // 0 when the key is absent or holds the other kind.
+    [[nodiscard]] int GetInt(std::string_view key) const;
+    [[nodiscard]] float GetFloat(std::string_view key) const;
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+
+    // Saves every write since the last successful commit in one transaction. Does nothing when
+    // nothing is pending. On failure the error is logged and the writes stay pending.
+    void Commit();
+    // Keys written since the last successful commit (several writes to one key count once).
+    [[nodiscard]] std::size_t pendingWrites() const;
+
+    // True when backed by a file, false for InMemory() and for the in-memory fallback.
+    [[nodiscard]] bool persistent() const;
+    // The file in use; empty when not persistent.
+    [[nodiscard]] const std::filesystem::path& path() const;
+
+    class Impl;
+
+private:
+    explicit Preferences(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ff
