@@ -40,7 +40,8 @@ struct Quaternion {
     // Constant-speed interpolation along the shorter arc; t clamped to 0..1.
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
-    // Rotates from towards to by at most maxDegreesDelta (never overshoots).
+    // Rotates from towards to by at most maxDegreesDelta; never overshoots, and a negative or NaN
+    // step leaves from unchanged.
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
 
     // Angle in degrees (0..180) of the rotation taking a to b.

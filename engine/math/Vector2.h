@@ -72,6 +72,7 @@ struct Vector2 {
     static float Angle(const Vector2& from, const Vector2& to);
     // Angle in degrees, positive counter-clockwise (from x towards y).
     static float SignedAngle(const Vector2& from, const Vector2& to);
+    // A negative maxLength counts as 0.
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength);
     static Vector2 Project(const Vector2& v, const Vector2& onNormal);
     // Removes the component along normal (a 2D line through the origin).

@@ -90,6 +90,7 @@ struct Vector3 {
     // Angle in degrees, positive when turning from -> to is a positive rotation about axis
     // (SignedAngle(forward, right, up) == 90).
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+    // A negative maxLength counts as 0.
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
     // Zero when onNormal is (nearly) zero.
     static Vector3 Project(const Vector3& v, const Vector3& onNormal);

@@ -79,6 +79,7 @@ struct Vector4 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta);
+    // A negative maxLength counts as 0.
     static Vector4 ClampMagnitude(const Vector4& v, float maxLength);
     // Zero when onNormal is (nearly) zero.
     static Vector4 Project(const Vector4& v, const Vector4& onNormal);
