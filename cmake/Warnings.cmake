@@ -15,15 +15,19 @@ if(FF_SANITIZE)
 endif()
 
 # A library made of every .cpp in the calling folder (header-only until it has one).
+# Classes register themselves for the scene loader from static initialisers, so the archive
+# is linked whole: otherwise the linker drops every object file nothing calls into.
 # Usage: ff_module(<target> [PUBLIC deps...] [PRIVATE deps...])
 function(ff_module target)
   cmake_parse_arguments(FF "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
-    add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${FF_PUBLIC} PRIVATE ${FF_PRIVATE})
-    ff_configure_target(${target})
+    add_library(${target}_archive STATIC ${srcs})
+    target_include_directories(${target}_archive PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target}_archive PUBLIC ${FF_PUBLIC} PRIVATE ${FF_PRIVATE})
+    ff_configure_target(${target}_archive)
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+namespace ff {
+
+class GameObject;
+class Transform;
+class World;
+
+// Something attached to a game object. The object owns its components.
+class Component : public Object {
+    FF_CLASS(Component, Object)
+public:
+    [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] World& world() const;
+    [[nodiscard]] const TypeInfo& type() const { return *type_; }
+
+    [[nodiscard]] const std::string& name() const;
+    [[nodiscard]] const std::string& tag() const;
+    [[nodiscard]] bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    [[nodiscard]] T* GetComponent() const;
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent() const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // True once Destroy was called on it or on its object (it is removed at the end of the frame).
+    [[nodiscard]] bool destroying() const { return destroying_; }
+
+    [[nodiscard]] std::string DebugName() const override;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool destroying_ = false;
+};
+
+}  // namespace ff

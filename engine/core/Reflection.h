@@ -1,0 +1,477 @@
+#pragma once
+
+// Reflection of the public fields and operations of components, assets and plain records.
+// Each class declares itself once, next to its definition:
+//
+//   class Mover : public Behaviour {
+//       FF_CLASS(Mover, Behaviour)
+//   public:
+//       float speed = 1;
+//       Ref<Transform> target;
+//       void Jump();
+//   };
+//   // Mover.cpp
+//   FF_REGISTER(Mover) { t.Field("speed", &Mover::speed).Field("target", &Mover::target).Operation("Jump",
+//   &Mover::Jump); }
+//
+// The scene loader sets fields by name through this table; button bindings, animation events
+// and timed calls by name find operations through it; copies of objects are made with it.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Hooks.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+
+namespace ff {
+
+class Component;
+class TypeInfo;
+class Routine;
+
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Enum,
+    Reference,
+    Array,
+    Struct
+};
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+    [[nodiscard]] const std::pair<std::string, int>* Find(std::string_view valueName) const;
+    [[nodiscard]] const char* NameOf(int value) const;  // nullptr when not a named value
+};
+
+// Maps an object referenced by the original to the one the copy must refer to.
+using RefRemap = std::function<Object*(Object*)>;
+
+// A field's value type, with the operations the loader and the copier need on it.
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    std::string name;                    // for messages: "int", "Ref<Text>", "LevelsData[]"
+    const TypeInfo* target = nullptr;    // Reference: class referred to; Struct: the record type
+    const EnumInfo* enumInfo = nullptr;  // Enum
+    const FieldType* element = nullptr;  // Array
+    std::size_t (*size)(const void*) = nullptr;
+    void (*resize)(void*, std::size_t) = nullptr;
+    void* (*at)(void*, std::size_t) = nullptr;
+    Object* (*getRef)(const void*) = nullptr;
+    void (*setRef)(void*, Object*) = nullptr;  // caller checks target->IsInstance first
+    void (*setLabel)(void*, const char*) = nullptr;
+    int (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, int) = nullptr;
+    void (*copy)(void* dst, const void* src, const RefRemap& remap) = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    const char* label = nullptr;  // "Class.field", interned; names the field in MissingReference
+    const FieldType* type = nullptr;
+    std::function<void*(void*)> address;  // instance (as the declaring class) -> field
+};
+
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+const char* ArgKindName(ArgKind kind);
+
+struct OpArg {
+    ArgKind kind = ArgKind::None;
+    bool b = false;
+    int i = 0;
+    float f = 0;
+    std::string s;
+    Object* object = nullptr;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    const TypeInfo* objectArgType = nullptr;  // ArgKind::Object: the class the argument must be
+    // Calls the operation on an instance of the declaring class (passed as Object*).
+    std::function<void(Object*, const OpArg&)> invoke;
+};
+
+class TypeInfo {
+public:
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const TypeInfo* base() const { return base_; }
+    [[nodiscard]] bool registered() const { return registered_; }
+    [[nodiscard]] bool IsA(const TypeInfo& other) const;
+    [[nodiscard]] bool IsInstance(const Object* o) const { return o != nullptr && isInstance_(o); }
+
+    [[nodiscard]] bool isComponent() const { return isComponent_; }
+    [[nodiscard]] bool isStruct() const { return isStruct_; }
+    [[nodiscard]] bool canCreate() const { return static_cast<bool>(create_); }
+    [[nodiscard]] uint32_t hooks() const { return hooks_; }
+
+    // Own fields only; FindField and ForEachField also see the bases'.
+    [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
+    [[nodiscard]] const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
+    [[nodiscard]] const OperationInfo* FindOperation(std::string_view name) const;
+    // Base class fields first, in declaration order.
+    void ForEachField(const std::function<void(const FieldInfo&, const TypeInfo& owner)>& fn) const;
+
+    // An object of this class (or a subclass) as the address the field accessors expect.
+    [[nodiscard]] void* Cast(Object* o) const { return fromObject_(o); }
+
+    // A new instance, or nullptr for classes that cannot be made (abstract, unregistered).
+    [[nodiscard]] std::unique_ptr<Component> Create() const;
+
+    // Names every reference field of the instance after its field, so an empty one says which.
+    void LabelReferences(Object* instance) const;
+    // Copies every reflected field from one instance to another of the same class.
+    void CopyFields(Object* dst, Object* src, const RefRemap& remap) const;
+    void CopyStruct(void* dst, const void* src, const RefRemap& remap) const;
+
+private:
+    friend class TypeRegistry;
+    template <class T>
+    friend class TypeBuilder;
+
+    std::string name_;
+    const TypeInfo* base_ = nullptr;
+    bool registered_ = false;
+    bool isComponent_ = false;
+    bool isStruct_ = false;
+    uint32_t hooks_ = 0;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+    std::function<std::unique_ptr<Component>()> create_;
+    bool (*isInstance_)(const Object*) = nullptr;
+    void* (*fromObject_)(Object*) = nullptr;
+};
+
+// Program-wide table of reflected types (types are facts of the program, not of a world).
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+    [[nodiscard]] std::vector<const TypeInfo*> All() const;
+
+    template <class T>
+    TypeInfo& Get();  // the entry for T, made on first use; filled in by Register<T>
+
+    template <class T>
+    void Register();
+
+    // Keeps a string alive for the program's life (labels, names).
+    const char* Intern(std::string s);
+
+private:
+    TypeInfo& Entry(std::type_index key, const char* fallbackName);
+    void Publish(TypeInfo& info);
+
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::deque<std::string> interned_;
+};
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static TypeInfo& info = TypeRegistry::Instance().Get<T>();
+    return info;
+}
+
+// ---- field types ------------------------------------------------------------------------
+
+template <class E>
+const EnumInfo& EnumInfoOf();  // specialised by FF_ENUM
+
+namespace detail {
+template <class T>
+concept Reflected = requires {
+    typename T::ReflectSelf;
+}
+&&std::is_same_v<typename T::ReflectSelf, T>;
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+
+template <class T>
+void PlainCopy(void* dst, const void* src, const RefRemap&) {
+    *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+
+template <class T>
+FieldType MakeScalar(FieldKind kind, const char* name) {
+    FieldType t;
+    t.kind = kind;
+    t.name = name;
+    t.copy = &PlainCopy<T>;
+    return t;
+}
+}  // namespace detail
+
+template <class T>
+const FieldType& FieldTypeOf();
+
+namespace detail {
+template <class T>
+FieldType BuildFieldType() {
+    if constexpr (std::is_same_v<T, bool>) {
+        return MakeScalar<T>(FieldKind::Bool, "bool");
+    } else if constexpr (std::is_same_v<T, int>) {
+        return MakeScalar<T>(FieldKind::Int, "int");
+    } else if constexpr (std::is_same_v<T, float>) {
+        return MakeScalar<T>(FieldKind::Float, "float");
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return MakeScalar<T>(FieldKind::String, "string");
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        return MakeScalar<T>(FieldKind::Vector2, "Vector2");
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        return MakeScalar<T>(FieldKind::Vector3, "Vector3");
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        return MakeScalar<T>(FieldKind::Vector4, "Vector4");
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return MakeScalar<T>(FieldKind::Quaternion, "Quaternion");
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return MakeScalar<T>(FieldKind::Color, "Color");
+    } else if constexpr (std::is_enum_v<T>) {
+        FieldType t = MakeScalar<T>(FieldKind::Enum, "");
+        t.enumInfo = &EnumInfoOf<T>();
+        t.name = t.enumInfo->name;
+        t.getEnum = [](const void* p) { return static_cast<int>(*static_cast<const T*>(p)); };
+        t.setEnum = [](void* p, int v) { *static_cast<T*>(p) = static_cast<T>(v); };
+        return t;
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        FieldType t;
+        t.kind = FieldKind::Reference;
+        t.target = &TypeOf<Target>();
+        t.name = "Ref<" + t.target->name() + ">";
+        t.getRef = [](const void* p) -> Object* { return static_cast<const T*>(p)->get(); };
+        t.setRef = [](void* p, Object* o) { *static_cast<T*>(p) = static_cast<Target*>(o); };
+        t.setLabel = [](void* p, const char* label) { static_cast<T*>(p)->SetLabel(label); };
+        t.copy = [](void* dst, const void* src, const RefRemap& remap) {
+            Object* o = static_cast<const T*>(src)->get();
+            *static_cast<T*>(dst) = static_cast<Target*>(remap ? remap(o) : o);
+        };
+        return t;
+    } else if constexpr (IsVector<T>::value) {
+        using E = typename IsVector<T>::Element;
+        FieldType t;
+        t.kind = FieldKind::Array;
+        t.element = &FieldTypeOf<E>();
+        t.name = t.element->name + "[]";
+        t.size = [](const void* p) { return static_cast<const T*>(p)->size(); };
+        t.resize = [](void* p, std::size_t n) { static_cast<T*>(p)->resize(n); };
+        t.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
+        t.copy = [](void* dst, const void* src, const RefRemap& remap) {
+            const T& s = *static_cast<const T*>(src);
+            T& d = *static_cast<T*>(dst);
+            d.resize(s.size());
+            const FieldType& et = FieldTypeOf<E>();
+            for (std::size_t i = 0; i < s.size(); ++i)
+                et.copy(&d[i], &s[i], remap);
+        };
+        return t;
+    } else if constexpr (Reflected<T> && !std::is_base_of_v<Object, T>) {
+        FieldType t;
+        t.kind = FieldKind::Struct;
+        t.target = &TypeOf<T>();
+        t.name = t.target->name();
+        t.copy = [](void* dst, const void* src, const RefRemap& remap) {
+            TypeOf<T>().CopyStruct(dst, src, remap);
+        };
+        return t;
+    } else {
+        static_assert(sizeof(T) == 0, "this field type cannot be reflected");
+    }
+}
+}  // namespace detail
+
+template <class T>
+const FieldType& FieldTypeOf() {
+    static const FieldType type = detail::BuildFieldType<T>();
+    return type;
+}
+
+// ---- declaring a class ------------------------------------------------------------------
+
+namespace detail {
+template <class P>
+struct ArgOf {
+    static constexpr bool supported = false;
+};
+template <>
+struct ArgOf<bool> {
+    static constexpr bool supported = true;
+    static constexpr ArgKind kind = ArgKind::Bool;
+    static bool Get(const OpArg& a) { return a.b; }
+};
+template <>
+struct ArgOf<int> {
+    static constexpr bool supported = true;
+    static constexpr ArgKind kind = ArgKind::Int;
+    static int Get(const OpArg& a) { return a.i; }
+};
+template <>
+struct ArgOf<float> {
+    static constexpr bool supported = true;
+    static constexpr ArgKind kind = ArgKind::Float;
+    static float Get(const OpArg& a) { return a.f; }
+};
+template <>
+struct ArgOf<std::string> {
+    static constexpr bool supported = true;
+    static constexpr ArgKind kind = ArgKind::String;
+    static const std::string& Get(const OpArg& a) { return a.s; }
+};
+template <>
+struct ArgOf<std::string_view> : ArgOf<std::string> {};
+template <class T>
+struct ArgOf<T*> {
+    static constexpr bool supported = std::is_base_of_v<Object, T>;
+    static constexpr ArgKind kind = ArgKind::Object;
+    static T* Get(const OpArg& a) { return static_cast<T*>(a.object); }
+};
+
+void StartRoutineFromOperation(Object* self, Routine&& routine);
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M, class C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "field of another class");
+        FieldInfo f;
+        f.name = name;
+        f.label = TypeRegistry::Instance().Intern(info_.name() + "." + name);
+        f.type = &FieldTypeOf<M>();
+        f.address = [member](void* instance) -> void* { return &(static_cast<T*>(instance)->*member); };
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R, class C, class... Args>
+    TypeBuilder& Operation(const char* name, R (C::*fn)(Args...)) {
+        static_assert(std::is_base_of_v<C, T>, "operation of another class");
+        static_assert(sizeof...(Args) <= 1, "operations take at most one argument");
+        OperationInfo op;
+        op.name = name;
+        if constexpr (sizeof...(Args) == 1) {
+            using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
+            static_assert(detail::ArgOf<P>::supported,
+                          "argument must be bool, int, float, string or an object");
+            op.arg = detail::ArgOf<P>::kind;
+            if constexpr (std::is_pointer_v<P>) op.objectArgType = &TypeOf<std::remove_pointer_t<P>>();
+            op.invoke = [fn](Object* self, const OpArg& a) {
+                Call<R>(self, [&](T* t) { return (t->*fn)(detail::ArgOf<P>::Get(a)); });
+            };
+        } else {
+            op.invoke = [fn](Object* self, const OpArg&) { Call<R>(self, [&](T* t) { return (t->*fn)(); }); };
+        }
+        info_.operations_.push_back(std::move(op));
+        return *this;
+    }
+
+private:
+    // An operation that returns a routine runs it as one of the object's routines.
+    template <class R, class F>
+    static void Call(Object* self, F&& f) {
+        T* t = static_cast<T*>(self);
+        if constexpr (std::is_same_v<R, Routine>) {
+            detail::StartRoutineFromOperation(self, f(t));
+        } else {
+            (void)f(t);
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo& TypeRegistry::Get() {
+    return Entry(std::type_index(typeid(T)), typeid(T).name());
+}
+
+template <class T>
+void TypeRegistry::Register() {
+    TypeInfo& info = Get<T>();
+    if (info.registered_) return;
+    info.name_ = T::kTypeName;
+    if constexpr (!std::is_void_v<typename T::ReflectBase>) info.base_ = &TypeOf<typename T::ReflectBase>();
+    info.isStruct_ = !std::is_base_of_v<Object, T>;
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info.isInstance_ = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+        info.fromObject_ = [](Object* o) -> void* { return static_cast<T*>(o); };
+    }
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.isComponent_ = true;
+        info.hooks_ = HooksOf<T>();
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            info.create_ = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    TypeBuilder<T> builder(info);
+    T::Reflect(builder);
+    Publish(info);
+}
+
+template <class T>
+struct TypeRegistrar {
+    TypeRegistrar() { TypeRegistry::Instance().Register<T>(); }
+};
+
+}  // namespace ff
+
+// Inside the class body: names the class and its reflected base (void for none).
+#define FF_CLASS(Self, Base)                         \
+public:                                              \
+    using ReflectSelf = Self;                        \
+    using ReflectBase = Base;                        \
+    static constexpr const char* kTypeName = #Self;  \
+    static void Reflect(::ff::TypeBuilder<Self>& t); \
+                                                     \
+private:
+
+// In the class's source file, followed by the body of Reflect (parameter `t`).
+#define FF_REGISTER(Self)                                         \
+    static const ::ff::TypeRegistrar<Self> ff_registrar_##Self{}; \
+    void Self::Reflect([[maybe_unused]] ::ff::TypeBuilder<Self>& t)
+
+// Names an enum's values for scene files, used inside namespace ff:
+//   FF_ENUM(GameStatus, {"Start", 0}, {"GamePlaying", 1})
+#define FF_ENUM(Type, ...)                                \
+    template <>                                           \
+    inline const EnumInfo& EnumInfoOf<Type>() {           \
+        static const EnumInfo info{#Type, {__VA_ARGS__}}; \
+        return info;                                      \
+    }

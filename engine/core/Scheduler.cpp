@@ -1,0 +1,255 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace ff {
+
+struct Scheduler::Task {
+    uint32_t generation = 0;
+    bool used = false;
+    bool isRoutine = false;
+    bool running = false;
+    bool cancelled = false;  // asked to end while running; ended when it returns
+    Clock clock = Clock::Scaled;
+    Behaviour* owner = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;
+    std::function<void()> call;
+    std::string key;
+    int64_t rateUs = -1;
+    int64_t dueUs = 0;
+};
+
+Scheduler::Scheduler(TimeState& time, Log& log) : time_(time), log_(log) {}
+
+Scheduler::~Scheduler() {
+    for (uint32_t i = 0; i < tasks_.size(); ++i) {
+        if (!tasks_[i].used) continue;
+        tasks_[i].owner = nullptr;  // owners are gone by now
+        tasks_[i].running = false;
+        Free(i);
+    }
+}
+
+bool Scheduler::Later(const Entry& a, const Entry& b) {
+    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+}
+
+uint32_t Scheduler::Allocate(Behaviour* owner) {
+    uint32_t id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<uint32_t>(tasks_.size());
+        tasks_.emplace_back();
+    }
+    Task& t = tasks_[id];
+    t.used = true;
+    t.cancelled = false;
+    t.running = false;
+    t.owner = owner;
+    if (owner != nullptr) owner->tasks_.push_back(id);
+    ++live_;
+    return id;
+}
+
+void Scheduler::Free(uint32_t id) {
+    Task& t = tasks_[id];
+    if (!t.used) return;
+    t.used = false;
+    ++t.generation;
+    Behaviour* owner = t.owner;
+    t.owner = nullptr;
+    std::function<void()> call = std::move(t.call);
+    t.call = nullptr;
+    t.key.clear();
+    t.leaf = {};
+    Routine::Handle root = std::exchange(t.root, {});
+    free_.push_back(id);
+    --live_;
+    if (owner != nullptr) {
+        auto& list = owner->tasks_;
+        auto it = std::find(list.begin(), list.end(), id);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    }
+    // Last: the frame's destructors may start or cancel other tasks.
+    if (root) root.destroy();
+}
+
+void Scheduler::Push(uint32_t id, Clock clock, int64_t due) {
+    Task& t = tasks_[id];
+    t.clock = clock;
+    t.dueUs = due;
+    Entry e{due, seq_++, id, t.generation};
+    std::vector<Entry>& heap = clock == Clock::Real ? real_ : (clock == Clock::Scaled ? scaled_ : nextFrame_);
+    heap.push_back(e);
+    if (clock != Clock::NextFrame) std::push_heap(heap.begin(), heap.end(), Later);
+}
+
+uint32_t Scheduler::StartRoutine(Behaviour* owner, Routine::Handle root) {
+    uint32_t id = Allocate(owner);
+    Task& t = tasks_[id];
+    t.isRoutine = true;
+    t.root = root;
+    t.leaf = root;
+    root.promise().task = id;
+    root.promise().scheduler = this;
+    uint32_t generation = t.generation;
+    Run(id);
+    return tasks_[id].used && tasks_[id].generation == generation ? id : kNoTask;
+}
+
+uint32_t Scheduler::ScheduleCall(Behaviour* owner, std::function<void()> fn, std::string key, double delay,
+                                 double rate, Clock clock) {
+    uint32_t id = Allocate(owner);
+    Task& t = tasks_[id];
+    t.isRoutine = false;
+    t.call = std::move(fn);
+    t.key = std::move(key);
+    t.rateUs = rate < 0 ? -1 : TimeState::ToMicros(rate);
+    int64_t now = clock == Clock::Real ? time_.realNowUs() : time_.scaledNowUs();
+    Push(id, clock, now + std::max<int64_t>(TimeState::ToMicros(delay), 0));
+    return id;
+}
+
+void Scheduler::Suspend(uint32_t id, Routine::Handle leaf, Clock clock, double seconds) {
+    if (id >= tasks_.size() || !tasks_[id].used) {
+        log_.Error("a routine waited outside the scheduler; it will not resume");
+        return;
+    }
+    tasks_[id].leaf = leaf;
+    int64_t us = TimeState::ToMicros(seconds);
+    if (clock == Clock::NextFrame || us <= 0) {
+        Push(id, Clock::NextFrame, 0);  // a wait of nothing still yields one frame
+    } else {
+        int64_t now = clock == Clock::Real ? time_.realNowUs() : time_.scaledNowUs();
+        Push(id, clock, now + us);
+    }
+}
+
+void Scheduler::Cancel(uint32_t id) {
+    if (id >= tasks_.size() || !tasks_[id].used) return;
+    if (tasks_[id].running) {
+        tasks_[id].cancelled = true;
+        return;
+    }
+    Free(id);
+}
+
+int Scheduler::CancelCalls(Behaviour* owner, const std::string* key) {
+    int n = 0;
+    std::vector<uint32_t> owned = owner->tasks_;
+    for (uint32_t id : owned) {
+        const Task& t = tasks_[id];
+        if (t.used && !t.isRoutine && (key == nullptr || t.key == *key)) {
+            Cancel(id);
+            ++n;
+        }
+    }
+    return n;
+}
+
+void Scheduler::CancelRoutines(Behaviour* owner) {
+    std::vector<uint32_t> owned = owner->tasks_;
+    for (uint32_t id : owned)
+        if (tasks_[id].used && tasks_[id].isRoutine) Cancel(id);
+}
+
+bool Scheduler::HasCalls(const Behaviour* owner, const std::string* key) const {
+    for (uint32_t id : owner->tasks_) {
+        const Task& t = tasks_[id];
+        if (t.used && !t.isRoutine && !t.cancelled && (key == nullptr || t.key == *key)) return true;
+    }
+    return false;
+}
+
+void Scheduler::Report(const Task& t, const char* what, const std::exception* e) {
+    const char* message = e != nullptr ? e->what() : "unknown exception";
+    if (t.owner != nullptr) {
+        t.owner->world().ReportException(t.owner, what, message);
+    } else {
+        log_.Error(std::string(what) + ": " + message);
+    }
+}
+
+void Scheduler::Run(uint32_t id) {
+    tasks_[id].running = true;
+    if (tasks_[id].isRoutine) {
+        std::coroutine_handle<> leaf = std::exchange(tasks_[id].leaf, {});
+        leaf.resume();         // exceptions are caught by the promise
+        Task& t = tasks_[id];  // re-fetch: the routine may have added tasks
+        t.running = false;
+        if (t.root.done()) {
+            if (t.root.promise().error) {
+                try {
+                    std::rethrow_exception(t.root.promise().error);
+                } catch (const std::exception& e) {
+                    Report(t, "a routine", &e);
+                } catch (...) {
+                    Report(t, "a routine", nullptr);
+                }
+            }
+            Free(id);
+        } else if (t.cancelled || !t.leaf) {
+            Free(id);
+        }
+        return;
+    }
+    std::function<void()> call = std::move(tasks_[id].call);
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Report(tasks_[id], "a timed call", &e);
+    } catch (...) {
+        Report(tasks_[id], "a timed call", nullptr);
+    }
+    Task& t = tasks_[id];
+    t.running = false;
+    if (t.cancelled || t.rateUs < 0) {
+        Free(id);
+        return;
+    }
+    t.call = std::move(call);
+    int64_t now = t.clock == Clock::Real ? time_.realNowUs() : time_.scaledNowUs();
+    // Keep the cadence, but never fire twice in one frame (a tiny rate must not hang the loop).
+    Push(id, t.clock, std::max(t.dueUs + t.rateUs, now + 1));
+}
+
+void Scheduler::RunHeap(std::vector<Entry>& heap, int64_t now) {
+    while (!heap.empty() && heap.front().due <= now) {
+        std::pop_heap(heap.begin(), heap.end(), Later);
+        Entry e = heap.back();
+        heap.pop_back();
+        const Task& t = tasks_[e.task];
+        if (t.used && t.generation == e.generation) Run(e.task);
+    }
+}
+
+void Scheduler::RunDue() {
+    nextFrameRunning_.swap(nextFrame_);  // waits made from here on are for the next frame
+    for (const Entry& e : nextFrameRunning_) {
+        const Task& t = tasks_[e.task];
+        if (t.used && t.generation == e.generation) Run(e.task);
+    }
+    nextFrameRunning_.clear();
+    RunHeap(scaled_, time_.scaledNowUs());
+    RunHeap(real_, time_.realNowUs());
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const {
+    auto c = clock == Clock::Scaled
+                 ? Scheduler::Clock::Scaled
+                 : (clock == Clock::Real ? Scheduler::Clock::Real : Scheduler::Clock::NextFrame);
+    if (h.promise().scheduler != nullptr) h.promise().scheduler->Suspend(h.promise().task, h, c, seconds);
+}
+
+}  // namespace ff

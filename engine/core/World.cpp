@@ -1,0 +1,629 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/SceneSource.h"
+
+namespace ff {
+
+namespace {
+World* gCurrent = nullptr;
+
+// Behaviours of one object, as a snapshot: callbacks may add components while we walk.
+template <class F>
+void ForEachBehaviour(GameObject& go, F&& f) {
+    for (std::size_t i = 0; i < go.components().size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(go.components()[i].get())) f(*b);
+    }
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children())
+        CollectSubtree(c->gameObject(), out);
+}
+}  // namespace
+
+World::World(WorldOptions options)
+    : prefs_(options.prefs ? std::move(options.prefs) : Preferences::InMemory()),
+      app_(log_),
+      random_(options.seed),
+      input_(log_),
+      scheduler_(time_, log_),
+      scenes_(*this),
+      activeScene_(std::make_unique<Scene>("", -1)) {
+    if (gCurrent == nullptr) gCurrent = this;
+}
+
+World::~World() {
+    World* previous = gCurrent;
+    gCurrent = this;  // OnDestroy code may use the facades
+    std::vector<GameObject*> roots = activeScene_->roots_;
+    roots.insert(roots.end(), persistentScene_.roots_.begin(), persistentScene_.roots_.end());
+    for (GameObject* r : roots)
+        RemoveNow(*r);
+    // What is left are prefab templates and their children: no callbacks ever ran on them.
+    for (auto& o : objects_)
+        ForEachBehaviour(*o, [](Behaviour& b) { b.EndTasks(); });
+    objects_.clear();
+    systems_.clear();
+    if (prefs_) prefs_->Commit();
+    gCurrent = previous == this ? nullptr : previous;
+}
+
+World& World::Current() {
+    assert(gCurrent != nullptr && "no current world: make one and call MakeCurrent()");
+    return *gCurrent;
+}
+World* World::CurrentOrNull() {
+    return gCurrent;
+}
+void World::MakeCurrent() {
+    gCurrent = this;
+}
+
+// ---------------------------------------------------------------------------- the frame
+
+void World::Step(double seconds) {
+    gCurrent = this;
+    inFrame_ = true;
+    time_.BeginFrame(TimeState::ToMicros(seconds));
+
+    ApplySceneLoad();
+    RunStarts();
+
+    while (time_.NextFixedStep()) {
+        fixedList_.Walk([this](Behaviour* b) { Guard(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+        for (auto& s : systems_)
+            s->FixedStep(time_.fixedDeltaTime());
+    }
+    time_.EndFixedSteps();
+
+    input_.BeginFrame(time_.unscaledDeltaTime());
+
+    updateList_.Walk([this](Behaviour* b) { Guard(b, "Update", [b] { b->Update(); }); });
+
+    scheduler_.RunDue();
+    for (auto& s : systems_)
+        s->AfterRoutines();
+
+    lateList_.Walk([this](Behaviour* b) { Guard(b, "LateUpdate", [b] { b->LateUpdate(); }); });
+    for (auto& s : systems_)
+        s->AfterLateUpdate();
+
+    FlushDestroyed();
+    prefs_->Commit();
+    inFrame_ = false;
+}
+
+void World::RunStarts() {
+    // Objects made inside a Start are started in a further round of the same phase, so they
+    // take part in this frame's Update; the bound stops a chain of spawners from hanging.
+    for (int round = 0; round < 32 && !startQueue_.empty(); ++round) {
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(startQueue_);
+        for (Ref<Behaviour>& ref : batch) {
+            Behaviour* b = ref.get();
+            if (b == nullptr) continue;
+            b->inStartQueue_ = false;
+            if (!b->running_ || b->started_ || b->destroying_ || b->gameObject().destroying()) continue;
+            b->started_ = true;
+            if (b->HasHook(kHookStart)) Guard(b, "Start", [b] { b->Start(); });
+            if (b->running_ && !b->destroying_ && !b->gameObject().destroying()) {
+                if (b->HasHook(kHookFixedUpdate)) fixedList_.Add(b);
+                if (b->HasHook(kHookUpdate)) updateList_.Add(b);
+                if (b->HasHook(kHookLateUpdate)) lateList_.Add(b);
+            }
+        }
+    }
+}
+
+void World::SetApplicationPaused(bool paused) {
+    ForEachLive(
+        [&](GameObject& go) {
+            ForEachBehaviour(go, [&](Behaviour& b) {
+                if (b.running_ && b.HasHook(kHookOnApplicationPause))
+                    Guard(&b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+            });
+        },
+        false);
+    if (paused) prefs_->Commit();
+}
+
+void World::Shutdown() {
+    ForEachLive(
+        [&](GameObject& go) {
+            ForEachBehaviour(go, [&](Behaviour& b) {
+                if (b.running_ && b.HasHook(kHookOnApplicationQuit))
+                    Guard(&b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
+            });
+        },
+        false);
+    prefs_->Commit();
+}
+
+// ---------------------------------------------------------------------------- life cycle
+
+void World::StartBehaviour(Behaviour& b) {
+    b.running_ = true;
+    if (b.HasHook(kHookOnEnable)) Guard(&b, "OnEnable", [&] { b.OnEnable(); });
+    if (!b.running_ || b.destroying_) return;  // OnEnable switched it off again
+    if (!b.started_) {
+        if (!b.inStartQueue_) {
+            b.inStartQueue_ = true;
+            startQueue_.emplace_back(&b);
+        }
+        return;
+    }
+    if (b.HasHook(kHookFixedUpdate)) fixedList_.Add(&b);
+    if (b.HasHook(kHookUpdate)) updateList_.Add(&b);
+    if (b.HasHook(kHookLateUpdate)) lateList_.Add(&b);
+}
+
+void World::StopBehaviour(Behaviour& b) {
+    if (!b.running_) return;
+    b.running_ = false;
+    fixedList_.Remove(&b);
+    updateList_.Remove(&b);
+    lateList_.Remove(&b);
+    if (b.HasHook(kHookOnDisable)) Guard(&b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void World::Enliven(GameObject& go) {
+    if (go.destroying_ || go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = true;
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
+        if (b == nullptr || b->destroying_) continue;
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            if (b->HasHook(kHookAwake)) Guard(b, "Awake", [b] { b->Awake(); });
+        }
+        if (!go.activeInHierarchy_ || go.destroying_) return;  // Awake switched its own object off
+        if (b->enabled_ && !b->running_ && !b->destroying_) StartBehaviour(*b);
+        if (!go.activeInHierarchy_ || go.destroying_) return;
+    }
+    // Index loop: children may be added by the callbacks below.
+    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i) {
+        GameObject& child = go.transform_->children_[i]->gameObject();
+        if (child.activeSelf_ && child.live_) Enliven(child);
+        if (!go.activeInHierarchy_ || go.destroying_) return;
+    }
+}
+
+void World::Deaden(GameObject& go, bool ending) {
+    if (!go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = false;
+    ForEachBehaviour(go, [&](Behaviour& b) {
+        StopBehaviour(b);
+        b.EndTasks();
+    });
+    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i)
+        Deaden(go.transform_->children_[i]->gameObject(), ending);
+}
+
+void World::OnActiveChanged(GameObject& go) {
+    if (!go.live_) return;
+    Transform* parent = go.transform_->parent_;
+    bool should = go.activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    if (should && !go.activeInHierarchy_) {
+        Enliven(go);
+    } else if (!should && go.activeInHierarchy_) {
+        Deaden(go, false);
+    }
+}
+
+void World::OnEnabledChanged(Behaviour& b) {
+    GameObject& go = b.gameObject();
+    if (!go.live_ || !go.activeInHierarchy_ || b.destroying_ || go.destroying_) return;
+    if (b.enabled_ && !b.running_) {
+        StartBehaviour(b);
+    } else if (!b.enabled_ && b.running_) {
+        StopBehaviour(b);
+    }
+}
+
+void World::OnComponentAdded(Component& c) {
+    GameObject& go = c.gameObject();
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (b == nullptr || !go.live_ || !go.activeInHierarchy_ || go.destroying_) return;
+    b->awoken_ = true;
+    if (b->HasHook(kHookAwake)) Guard(b, "Awake", [b] { b->Awake(); });
+    if (b->enabled_ && !b->running_ && !b->destroying_ && go.activeInHierarchy_) StartBehaviour(*b);
+}
+
+void World::ReportException(const Component* where, const char* callback, const char* what) {
+    log_.Error(std::string(callback) + " of " + (where != nullptr ? where->DebugName() : std::string("?")) +
+               ": " + what);
+}
+
+void World::CallOperation(Component& target, const OperationInfo& op, const OpArg& arg) {
+    Guard(&target, op.name.c_str(), [&] { op.invoke(&target, arg); });
+}
+
+// ---------------------------------------------------------------------------- objects
+
+GameObject* World::NewObject(std::string name, Scene* scene, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = go.get();
+    raw->name_ = std::move(name);
+    raw->world_ = this;
+    raw->scene_ = parent != nullptr ? parent->gameObject().scene_ : scene;
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = raw;
+    t->type_ = &TypeOf<Transform>();
+    raw->transform_ = t.get();
+    raw->components_.push_back(std::move(t));
+    if (parent != nullptr) {
+        parent->children_.push_back(raw->transform_);
+        raw->transform_->parent_ = parent;
+    } else if (raw->scene_ != nullptr) {
+        raw->scene_->roots_.push_back(raw);
+    }
+    raw->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    return raw;
+}
+
+void World::Awaken(GameObject& root) {
+    if (root.isTemplate()) return;  // prefab templates never run
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (GameObject* go : all)
+        go->live_ = true;
+    OnActiveChanged(root);
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+    GameObject* go = NewObject(std::move(name), activeScene_.get(), parent);
+    Awaken(*go);
+    return go;
+}
+
+GameObject* World::Clone(const GameObject& original, Transform* parent,
+                         std::unordered_map<Object*, Object*>& map) {
+    GameObject* copy = NewObject(original.name_, activeScene_.get(), parent);
+    copy->tag_ = original.tag_;
+    copy->layer_ = original.layer_;
+    copy->activeSelf_ = original.activeSelf_;
+    Transform& ot = *original.transform_;
+    Transform& ct = *copy->transform_;
+    ct.localPosition_ = ot.localPosition_;
+    ct.localRotation_ = ot.localRotation_;
+    ct.localScale_ = ot.localScale_;
+    map[const_cast<GameObject*>(&original)] = copy;
+    map[&ot] = &ct;
+    for (const auto& c : original.components_) {
+        if (c.get() == &ot || c->destroying()) continue;
+        const TypeInfo& type = c->type();
+        std::unique_ptr<Component> made = type.Create();
+        if (!made) {
+            log_.Error("cannot copy component '" + type.name() + "' of " + original.DebugName() +
+                       ": its class is not registered");
+            continue;
+        }
+        type.LabelReferences(made.get());
+        Component* raw = copy->AttachComponent(std::move(made), type, type.hooks());
+        map[c.get()] = raw;
+    }
+    for (Transform* child : ot.children_) {
+        if (!child->gameObject().destroying_) Clone(child->gameObject(), &ct, map);
+    }
+    return copy;
+}
+
+void World::CopyFieldsDeep(const GameObject& original, const std::unordered_map<Object*, Object*>& map) {
+    RefRemap remap = [&map](Object* o) -> Object* {
+        auto it = map.find(o);
+        return it == map.end() ? o : it->second;
+    };
+    for (const auto& c : original.components_) {
+        auto it = map.find(c.get());
+        if (it == map.end() || c.get() == original.transform_) continue;
+        c->type().CopyFields(it->second, c.get(), remap);
+        if (auto* b = dynamic_cast<Behaviour*>(it->second)) {
+            b->enabled_ = static_cast<const Behaviour*>(c.get())->enabled_;
+        }
+    }
+    for (Transform* child : original.transform_->children_) {
+        auto it = map.find(&child->gameObject());
+        if (it != map.end()) CopyFieldsDeep(child->gameObject(), map);
+    }
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    if (original.destroying_) {
+        log_.Error("cannot copy " + original.DebugName() + ": it has been destroyed");
+        return nullptr;
+    }
+    std::unordered_map<Object*, Object*> map;
+    GameObject* copy = Clone(original, parent, map);
+    CopyFieldsDeep(original, map);
+    Awaken(*copy);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+    if (original.destroying_) {
+        log_.Error("cannot copy " + original.DebugName() + ": it has been destroyed");
+        return nullptr;
+    }
+    std::unordered_map<Object*, Object*> map;
+    GameObject* copy = Clone(original, parent, map);
+    CopyFieldsDeep(original, map);
+    copy->transform_->SetPosition(position);
+    copy->transform_->SetRotation(rotation);
+    Awaken(*copy);
+    return copy;
+}
+
+void World::MarkDestroying(GameObject& go) {
+    go.destroying_ = true;
+    for (auto& c : go.components_) {
+        c->destroying_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            fixedList_.Remove(b);
+            updateList_.Remove(b);
+            lateList_.Remove(b);
+            b->EndTasks();
+        }
+    }
+    for (Transform* child : go.transform_->children_)
+        MarkDestroying(child->gameObject());
+}
+
+void World::Destroy(Object* target, double delay) {
+    if (target == nullptr) return;
+    if (delay > 0) {
+        Ref<Object> ref(target);
+        scheduler_.ScheduleCall(
+            nullptr,
+            [this, ref] {
+                if (ref) Destroy(ref.get());
+            },
+            "Destroy", delay, -1);
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        if (go->destroying_) return;
+        if (go->isTemplate()) {
+            log_.Error("cannot destroy the prefab " + go->DebugName() + "; destroy its copies instead");
+            return;
+        }
+        MarkDestroying(*go);
+        destroyQueue_.emplace_back(go);
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(target)) {
+        if (c->destroying_) return;
+        if (dynamic_cast<Transform*>(c) != nullptr) {
+            log_.Error("cannot remove the Transform of " + c->gameObject().DebugName() +
+                       "; destroy the object instead");
+            return;
+        }
+        c->destroying_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            fixedList_.Remove(b);
+            updateList_.Remove(b);
+            lateList_.Remove(b);
+            b->EndTasks();
+        }
+        destroyQueue_.emplace_back(c);
+        return;
+    }
+    log_.Error("cannot destroy " + target->DebugName() + ": assets live as long as the game");
+}
+
+void World::DetachFromParentOrScene(GameObject& go) {
+    Transform& t = *go.transform_;
+    if (t.parent_ != nullptr) {
+        auto& s = t.parent_->children_;
+        s.erase(std::find(s.begin(), s.end(), &t));
+        t.parent_ = nullptr;
+    } else if (go.scene_ != nullptr) {
+        auto& roots = go.scene_->roots_;
+        auto it = std::find(roots.begin(), roots.end(), &go);
+        if (it != roots.end()) roots.erase(it);
+    }
+}
+
+void World::RemoveNow(GameObject& root) {
+    MarkDestroying(root);
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (GameObject* go : all) {
+        go->activeInHierarchy_ = false;
+        ForEachBehaviour(*go, [&](Behaviour& b) { StopBehaviour(b); });
+    }
+    for (GameObject* go : all) {
+        ForEachBehaviour(*go, [&](Behaviour& b) {
+            if (b.awoken_ && b.HasHook(kHookOnDestroy)) Guard(&b, "OnDestroy", [&] { b.OnDestroy(); });
+        });
+        for (auto& s : systems_)
+            s->ObjectRemoved(*go);
+    }
+    DetachFromParentOrScene(root);
+    // Collect again: OnDestroy may have added children, which go too.
+    all.clear();
+    CollectSubtree(root, all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        GameObject* go = *it;
+        ForEachBehaviour(*go, [](Behaviour& b) { b.EndTasks(); });
+        std::size_t index = go->worldIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->worldIndex_ = index;
+        objects_.pop_back();
+        owned->transform_->children_.clear();  // they are freed in this loop too
+        owned.reset();
+    }
+}
+
+void World::RemoveComponentNow(Component& c) {
+    GameObject& go = c.gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        StopBehaviour(*b);
+        if (b->awoken_ && b->HasHook(kHookOnDestroy)) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
+        b->EndTasks();
+    }
+    auto& list = go.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy may destroy more; those go in the same frame.
+    for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (Ref<Object>& ref : batch) {
+            Object* o = ref.get();
+            if (o == nullptr) continue;  // went with its object or scene already
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                RemoveNow(*go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                RemoveComponentNow(*c);
+            }
+        }
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr || object->isTemplate()) return;
+    GameObject& root = object->transform_->root().gameObject();
+    if (&root != object) {
+        log_.Warning("DontDestroyOnLoad only works for root objects: keeping the whole of " +
+                     root.DebugName() + ", which holds " + object->DebugName());
+    }
+    if (root.scene_ == &persistentScene_) return;
+    auto& roots = root.scene_->roots_;
+    roots.erase(std::find(roots.begin(), roots.end(), &root));
+    persistentScene_.roots_.push_back(&root);
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (GameObject* go : all) {
+        go->scene_ = &persistentScene_;
+        go->persistent_ = true;
+    }
+}
+
+void World::ForEachLive(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    for (const Scene* scene : std::initializer_list<const Scene*>{activeScene_.get(), &persistentScene_}) {
+        std::vector<GameObject*> roots = scene->roots_;
+        for (GameObject* r : roots) {
+            r->ForEachInHierarchy(includeInactive, [&](const GameObject& go) {
+                if (!go.destroying_) fn(const_cast<GameObject&>(go));
+                return true;
+            });
+        }
+    }
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachLive(
+        [&](GameObject& go) {
+            if (found == nullptr && go.tag_ == tag) found = &go;
+        },
+        false);
+    return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachLive(
+        [&](GameObject& go) {
+            if (go.tag_ == tag) out.push_back(&go);
+        },
+        false);
+    return out;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    if (!nameOrPath.empty() && nameOrPath.front() == '/') {
+        std::string_view rest = nameOrPath.substr(1);
+        std::size_t slash = rest.find('/');
+        std::string_view rootName = rest.substr(0, slash);
+        for (const Scene* scene :
+             std::initializer_list<const Scene*>{activeScene_.get(), &persistentScene_}) {
+            for (GameObject* r : scene->roots_) {
+                if (r->name_ != rootName || r->destroying_ || !r->activeInHierarchy_) continue;
+                if (slash == std::string_view::npos) return r;
+                Transform* t = r->transform_->Find(rest.substr(slash + 1));
+                if (t != nullptr && t->gameObject().activeInHierarchy_) return &t->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    ForEachLive(
+        [&](GameObject& go) {
+            if (found == nullptr && go.name_ == nameOrPath) found = &go;
+        },
+        false);
+    return found;
+}
+
+// ---------------------------------------------------------------------------- scenes
+
+void World::ApplySceneLoad() {
+    if (!scenes_.pending_) return;
+    SceneManager::Request request = *scenes_.pending_;
+    scenes_.pending_.reset();
+    if (!scenes_.source_) {
+        log_.Error("Scene '" + request.name + "' couldn't be loaded: no scene source is installed");
+        return;
+    }
+    std::unique_ptr<PreparedScene> prepared = scenes_.source_->Prepare(*this, request.name);
+    if (!prepared) {
+        log_.Error("Scene '" + request.name + "' has errors and was not loaded; the current scene stays");
+        return;
+    }
+    std::vector<GameObject*> old = activeScene_->roots_;
+    for (GameObject* r : old)
+        RemoveNow(*r);
+    FlushDestroyed();
+    activeScene_->loaded_ = false;
+    activeScene_ = std::make_unique<Scene>(request.name, request.index);
+    prepared->Build(*this, *activeScene_);
+    std::vector<GameObject*> roots = activeScene_->roots_;
+    for (GameObject* r : roots)
+        Awaken(*r);
+    for (auto& s : systems_)
+        s->SceneLoaded();
+    scenes_.RaiseSceneLoaded(*activeScene_);
+}
+
+// ---------------------------------------------------------------------------- free functions
+
+namespace {
+World& WorldOf(const Object* o) {
+    if (auto* go = dynamic_cast<const GameObject*>(o)) return go->world();
+    if (auto* c = dynamic_cast<const Component*>(o)) return c->world();
+    return World::Current();
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return original.world().Instantiate(original, position, rotation, parent);
+}
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    return original.world().Instantiate(original, parent);
+}
+void Destroy(Object* target, double delay) {
+    if (target != nullptr) WorldOf(target).Destroy(target, delay);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    if (object != nullptr) object->world().DontDestroyOnLoad(object);
+}
+GameObject* FindWithTag(std::string_view tag) {
+    return World::Current().FindWithTag(tag);
+}
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
+    return World::Current().FindGameObjectsWithTag(tag);
+}
+
+}  // namespace ff

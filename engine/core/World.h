@@ -1,0 +1,237 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HookList.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+
+namespace ff {
+
+struct WorldOptions {
+    std::unique_ptr<Preferences> prefs;  // in memory when empty
+    uint64_t seed = 0;
+};
+
+// One running game: its objects, scenes, clocks and services. The frame, in order:
+//   1. a scene load asked for in the last frame: unload (persistent objects stay), build,
+//      Awake/OnEnable parent before child, then the scene-loaded listeners;
+//   2. Start of every active, enabled behaviour that has not started;
+//   3. fixed steps of 0.02 s of scaled time: FixedUpdate, then each system's FixedStep;
+//   4. input is sampled;
+//   5. Update;
+//   6. routines and timed calls whose waits are over, then each system's AfterRoutines;
+//   7. LateUpdate, then each system's AfterLateUpdate;
+//   8. objects destroyed during the frame are removed (OnDisable, OnDestroy) and their Refs
+//      go empty; then the preferences written in the frame are committed together.
+// Objects added to or removed from a callback list while it is walked take effect after the
+// walk. An exception from a callback is logged with its behaviour and object; the frame goes on.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code talks to through the static facades. Set by MakeCurrent; a world
+    // is also made current while it steps.
+    static World& Current();
+    static World* CurrentOrNull();
+    void MakeCurrent();
+
+    // ---- services ----
+    Log& log() { return log_; }
+    Preferences& prefs() { return *prefs_; }
+    Application& app() { return app_; }
+    Random& random() { return random_; }
+    InputState& input() { return input_; }
+    TimeState& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+
+    // ---- the frame ----
+    // One frame of `seconds` real time (scaled by the time scale for game time).
+    void Step(double seconds);
+    // Application focus as on a phone: paused sends OnApplicationPause(true) and commits the
+    // preferences; the caller stops stepping until resumed.
+    void SetApplicationPaused(bool paused);
+    // OnApplicationQuit to every live behaviour, then a final commit.
+    void Shutdown();
+
+    // ---- objects ----
+    // A new empty object in the active scene (or under `parent`), awake at once.
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A copy of an object or prefab template with all its components and children. References
+    // inside the copied hierarchy point to the copies. Awake/OnEnable run before it returns.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // Removed at the end of the frame (or after `delay` seconds of game time). A destroyed
+    // object takes no further part: no Start, Update or routines; OnDisable and OnDestroy
+    // come at removal.
+    void Destroy(Object* target, double delay = 0);
+    // Keeps a root object (and all below it) through scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Active objects only, in scene order (the persistent objects after the scene's).
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // A name, or a path "/Root/Child" from a root.
+    [[nodiscard]] GameObject* Find(std::string_view nameOrPath) const;
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    [[nodiscard]] Scene& activeScene() { return *activeScene_; }
+    [[nodiscard]] Scene& persistentScene() { return persistentScene_; }
+    [[nodiscard]] std::size_t objectCount() const { return objects_.size(); }
+
+    // ---- systems ----
+    template <class T>
+    T& GetSystem();  // made on first use
+    template <class T>
+    [[nodiscard]] T* FindSystem() const;
+
+    // ---- for loaders: objects built first and woken once complete ----
+    // A new object not yet awake; `scene` nullptr makes a prefab template, which never runs.
+    GameObject* NewObject(std::string name, Scene* scene, Transform* parent);
+    // Brings a built hierarchy to life: Awake/OnEnable parent before child.
+    void Awaken(GameObject& root);
+    // Logs an exception thrown by a callback with its behaviour and object.
+    void ReportException(const Component* where, const char* callback, const char* what);
+    // Calls an operation found through reflection, logging a missing reference like a callback.
+    void CallOperation(Component& target, const OperationInfo& op, const OpArg& arg);
+
+    // ---- used by objects and behaviours ----
+    static std::vector<GameObject*>& RootsOf(Scene& scene) { return scene.roots_; }
+    static void SetSceneOf(GameObject& object, Scene* scene) { object.scene_ = scene; }
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Behaviour& behaviour);
+    void OnComponentAdded(Component& component);
+    template <class F>
+    void Guard(const Component* where, const char* callback, F&& f);
+
+private:
+    friend class Transform;
+    friend class GameObject;
+    friend class SceneManager;
+
+    void Enliven(GameObject& object);              // activation walk, parent before child
+    void Deaden(GameObject& object, bool ending);  // deactivation walk
+    void StartBehaviour(Behaviour& b);
+    void StopBehaviour(Behaviour& b);
+    void RunStarts();
+    void Walk(HookList& list, const char* name, void (Behaviour::*hook)());
+    void ApplySceneLoad();
+    void FlushDestroyed();
+    void MarkDestroying(GameObject& object);
+    void RemoveNow(GameObject& object);
+    void RemoveComponentNow(Component& component);
+    void DetachFromParentOrScene(GameObject& object);
+    GameObject* Clone(const GameObject& original, Transform* parent,
+                      std::unordered_map<Object*, Object*>& map);
+    void CopyFieldsDeep(const GameObject& original, const std::unordered_map<Object*, Object*>& map);
+    void ForEachLive(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
+
+    Log log_;
+    std::unique_ptr<Preferences> prefs_;
+    Application app_;
+    Random random_;
+    InputState input_;
+    TimeState time_;
+    Scheduler scheduler_;
+    SceneManager scenes_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unique_ptr<Scene> activeScene_;
+    Scene persistentScene_{"DontDestroyOnLoad", -1};
+    HookList fixedList_{0};
+    HookList updateList_{1};
+    HookList lateList_{2};
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    bool inFrame_ = false;
+};
+
+template <class F>
+void World::Guard(const Component* where, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportException(where, callback, e.what());
+    } catch (...) {
+        ReportException(where, callback, "unknown exception");
+    }
+}
+
+template <class T>
+T& World::GetSystem() {
+    static_assert(std::is_base_of_v<WorldSystem, T>);
+    auto it = systemsByType_.find(std::type_index(typeid(T)));
+    if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    systemsByType_[std::type_index(typeid(T))] = owned.get();
+    systems_.push_back(std::move(owned));
+    return ref;
+}
+
+template <class T>
+T* World::FindSystem() const {
+    auto it = systemsByType_.find(std::type_index(typeid(T)));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachLive(
+        [&](GameObject& go) {
+            if (found == nullptr) found = go.GetComponent<T>();
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachLive(
+        [&](GameObject& go) {
+            for (T* t : go.GetComponents<T>())
+                out.push_back(t);
+        },
+        includeInactive);
+    return out;
+}
+
+// ---- free functions for game code: they act on the object's own world, or the current one ----
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+void Destroy(Object* target, double delay = 0);
+void DontDestroyOnLoad(GameObject* object);
+GameObject* FindWithTag(std::string_view tag);
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+}  // namespace ff
