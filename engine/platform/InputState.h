@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -65,21 +64,22 @@ private:
     enum class Axis { Horizontal, Vertical, MouseX, MouseY, Unknown };
 
     static Axis AxisFromName(std::string_view name);
+    // Index into the key arrays, or -1 for None and values outside the enum.
     static int Index(KeyCode key);
-    const float* FindOverride(std::string_view name) const;
     float AxisValue(std::string_view name, bool raw) const;
     float RawDirection(KeyCode negative, KeyCode negativeAlt, KeyCode positive, KeyCode positiveAlt) const;
     static float Smooth(float current, float target, float step);
+    void FeedKey(int index, bool down);
 
     Log& log_;
 
-    // Per key: state this frame, edges this frame, and changes fed but not yet sampled
-    // (alternating values, oldest first; at most one is applied per frame).
+    // Per key: state this frame, edges this frame, and how many changes were fed but not yet
+    // sampled. Fed changes alternate, so a count is enough; one is applied per frame so that a
+    // press and release between two frames still give a down frame and then an up frame.
     std::array<bool, kKeyCodeCount> held_{};
     std::array<bool, kKeyCodeCount> down_{};
     std::array<bool, kKeyCodeCount> up_{};
-    std::array<std::vector<bool>, kKeyCodeCount> queued_{};
-    std::vector<int> keysWithQueue_;
+    std::array<std::uint8_t, kKeyCodeCount> unsampled_{};
 
     Vector2 pendingMousePosition_{};
     Vector2 mousePosition_{};
@@ -87,11 +87,15 @@ private:
     Vector2 frameMouseDelta_{};
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;
+    float horizontalRaw_ = 0.0f;
+    float verticalRaw_ = 0.0f;
     bool cursorLocked_ = false;
     bool anyKeyDown_ = false;
+    bool warnedBadMouse_ = false;
 
     std::map<std::string, float, std::less<>> overrides_;
     mutable std::set<std::string, std::less<>> warnedAxes_;
+    std::set<int> warnedKeys_;
     std::set<int> warnedButtons_;
 };
 

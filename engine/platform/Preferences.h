@@ -47,9 +47,9 @@ public:
     // The file in use; empty when not persistent.
     [[nodiscard]] const std::filesystem::path& path() const;
 
+private:
     class Impl;
 
-private:
     explicit Preferences(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

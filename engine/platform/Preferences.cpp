@@ -1,0 +1,551 @@
+#include "engine/platform/Preferences.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/LogText.h"
+
+namespace ff {
+namespace fs = std::filesystem;
+
+namespace {
+
+using Value = std::variant<int, float>;
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+constexpr int kSchemaVersion = 1;
+// At start-up a short wait for another writer is fine; at the end of a frame it is not.
+constexpr int kOpenBusyTimeoutMs = 2000;
+// While commits keep failing, repeat the error only every this many attempts (~5 s at 60 fps).
+constexpr int kFailureReportInterval = 300;
+
+std::string Quoted(const fs::path& path) {
+    return "'" + LogText(path.string(), 4096) + "'";
+}
+
+bool IsTransient(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+           primary == SQLITE_INTERRUPT;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    // When the status can't be read, assume something is there rather than risk replacing it.
+    return ec ? ec != std::errc::no_such_file_or_directory : fs::exists(status);
+}
+
+// Renames without ever replacing an existing target. Returns 0 or an errno value.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS) return err;
+    // File systems without RENAME_NOREPLACE: hard-link then unlink keeps the no-replace promise.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    if (::unlink(from.c_str()) != 0) return errno;
+    return 0;
+}
+
+// Moves a database and its -wal/-shm companions to "<file>.corrupt-<time>[-n]", never over an
+// earlier moved-aside file. A stale -wal left next to a fresh database could be replayed into it,
+// so failing to move it fails the whole move.
+bool MoveAside(const fs::path& file, fs::path& moved, std::string& error) {
+    static constexpr const char* kCompanions[] = {"-wal", "-shm"};
+    const std::string base = file.string() + ".corrupt-" + Timestamp();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (Exists(candidate) || Exists(candidate + "-wal") || Exists(candidate + "-shm")) continue;
+        const int err = RenameNoReplace(file, candidate);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            error = std::strerror(err);
+            return false;
+        }
+        moved = candidate;
+        for (const char* suffix : kCompanions) {
+            const fs::path from = file.string() + suffix;
+            if (!Exists(from)) continue;
+            if (const int e = RenameNoReplace(from, candidate + suffix); e != 0) {
+                error = std::string("could not move ") + Quoted(from) + ": " + std::strerror(e);
+                return false;
+            }
+        }
+        return true;
+    }
+    error = "no free name to move it to";
+    return false;
+}
+
+}  // namespace
+
+class Preferences::Impl {
+public:
+    enum class Status { Ok, Unreadable, CannotCreate, Busy };
+
+    Impl() = default;
+    explicit Impl(Log& log) : log_(&log) {}
+    ~Impl() { Close(); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    ValueMap values;
+    ValueMap pending;
+    fs::path path;
+
+    void Open(const fs::path& requested);
+    void Commit();
+    [[nodiscard]] bool persistent() const { return db_ != nullptr; }
+
+private:
+    Status OpenDatabase(const fs::path& file, std::string& reason);
+    Status Fail(int rc, const std::string& what, std::string& reason);
+    Status LoadValues(std::string& reason);
+    bool Exec(const char* sql, int& rc);
+    bool RunCommit(std::string& error);
+    void Close();
+    void UseMemory(const std::string& why);
+
+    Log* log_ = nullptr;
+    sqlite3* db_ = nullptr;
+    bool existedAtOpen_ = false;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    int failedCommits_ = 0;
+};
+
+void Preferences::Impl::Close() {
+    for (sqlite3_stmt** stmt : {&upsert_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Preferences::Impl::UseMemory(const std::string& why) {
+    Close();
+    path.clear();
+    log_->Error(why + "; preferences will not be saved this session");
+}
+
+Preferences::Impl::Status Preferences::Impl::Fail(int rc, const std::string& what, std::string& reason) {
+    reason = what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    Close();
+    if (IsTransient(rc)) return Status::Busy;
+    return existedAtOpen_ ? Status::Unreadable : Status::CannotCreate;
+}
+
+bool Preferences::Impl::Exec(const char* sql, int& rc) {
+    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK;
+}
+
+void Preferences::Impl::Open(const fs::path& requested) {
+    std::error_code ec;
+    fs::path file = requested.empty() ? requested : fs::absolute(requested, ec);
+    // Always absolute: SQLite would read a relative "file:..." name as a URI with options.
+    if (file.empty() || ec || !file.has_filename()) {
+        UseMemory("Preferences file name " + Quoted(requested) + " is not usable");
+        return;
+    }
+    const fs::path folder = file.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            UseMemory("Could not create the preferences folder " + Quoted(folder) + " (" + ec.message() +
+                      ")");
+            return;
+        }
+    }
+    if (Exists(file) && !fs::is_regular_file(file, ec)) {
+        UseMemory("Preferences file " + Quoted(file) + " is not a regular file; left it untouched");
+        return;
+    }
+
+    path = file;
+    std::string reason;
+    Status status = OpenDatabase(file, reason);
+    if (status == Status::Unreadable) {
+        fs::path moved;
+        std::string moveError;
+        if (!MoveAside(file, moved, moveError)) {
+            UseMemory("Preferences file " + Quoted(file) + " could not be read (" + reason +
+                      ") and could not be moved aside (" + moveError + ")");
+            return;
+        }
+        log_->Error("Preferences file " + Quoted(file) + " could not be read (" + reason + "); moved it to " +
+                    Quoted(moved) + " and starting with empty preferences");
+        values.clear();
+        status = OpenDatabase(file, reason);
+    }
+    switch (status) {
+        case Status::Ok:
+            return;
+        case Status::Busy:
+            UseMemory("Preferences file " + Quoted(file) + " is in use (" + reason + ")");
+            return;
+        case Status::Unreadable:
+        case Status::CannotCreate:
+            UseMemory("Could not create preferences file " + Quoted(file) + " (" + reason + ")");
+            return;
+    }
+}
+
+Preferences::Impl::Status Preferences::Impl::OpenDatabase(const fs::path& file, std::string& reason) {
+    existedAtOpen_ = Exists(file);
+    int rc = sqlite3_open_v2(file.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "opening", reason);
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file has proved readable, closing must not delete a -wal beside it: that may
+    // hold the newest writes, and it goes aside with the file.
+    int persistWal = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+    // The file is outside data: nothing in it may run code or change how our statements behave.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+
+    sqlite3_stmt* stmt = nullptr;
+    auto query = [&](const char* sql) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        return sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    };
+    auto done = [&](Status status) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        if (status != Status::Ok) Close();
+        return status;
+    };
+    auto fail = [&](int code, const char* what) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        return Fail(code, what, reason);
+    };
+
+    // Reading the header and pages is where garbage shows.
+    if ((rc = query("PRAGMA quick_check")) != SQLITE_OK) return fail(rc, "reading");
+    if ((rc = sqlite3_step(stmt)) != SQLITE_ROW) return fail(rc, "reading");
+    if (const auto* text = sqlite3_column_text(stmt, 0);
+        text == nullptr || std::strcmp(reinterpret_cast<const char*>(text), "ok") != 0) {
+        reason = "integrity check failed";
+        return done(Status::Unreadable);
+    }
+
+    if ((rc = query("PRAGMA user_version")) != SQLITE_OK || (rc = sqlite3_step(stmt)) != SQLITE_ROW)
+        return fail(rc, "reading");
+    const auto version = sqlite3_column_int64(stmt, 0);
+    if (version < 0 || version > kSchemaVersion) {
+        reason = "unknown layout version " + std::to_string(version);
+        return done(Status::Unreadable);
+    }
+
+    // The only objects allowed are our table and its key index.
+    if ((rc = query("SELECT type, name FROM sqlite_master")) != SQLITE_OK) return fail(rc, "reading");
+    bool hasTable = false;
+    int others = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const std::string_view t = type != nullptr ? type : "";
+        const std::string_view n = name != nullptr ? name : "";
+        if (t == "table" && n == "prefs") {
+            hasTable = true;
+        } else if (!(t == "index" && n.starts_with("sqlite_autoindex_prefs_"))) {
+            ++others;
+        }
+    }
+    if (rc != SQLITE_DONE) return fail(rc, "reading");
+    if (others > 0 || (!hasTable && version != 0)) {
+        reason = "not a preferences database";
+        return done(Status::Unreadable);
+    }
+    if (hasTable) {
+        if ((rc = query("PRAGMA table_info(prefs)")) != SQLITE_OK) return fail(rc, "reading");
+        std::string columns;
+        bool keyIsPrimary = false;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            const std::string_view n = name != nullptr ? name : "";
+            columns += std::string(n) + ",";
+            if (n == "key" && sqlite3_column_int(stmt, 5) == 1) keyIsPrimary = true;
+        }
+        if (rc != SQLITE_DONE) return fail(rc, "reading");
+        if (columns != "key,kind,value," || !keyIsPrimary) {
+            reason = "unexpected table layout";
+            return done(Status::Unreadable);
+        }
+    }
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        // Readable but not writable: keep what it holds for this session rather than move it.
+        const Status loaded = LoadValues(reason);
+        if (loaded != Status::Ok) return loaded;
+        UseMemory("Preferences file " + Quoted(file) + " is read-only; using its values");
+        return Status::Ok;
+    }
+
+    std::string mode;
+    if ((rc = query("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = sqlite3_step(stmt)) != SQLITE_ROW)
+        return fail(rc, "switching to WAL");
+    if (const auto* text = sqlite3_column_text(stmt, 0); text != nullptr)
+        mode = reinterpret_cast<const char*>(text);
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (mode != "wal")
+        log_->Warning("Preferences file " + Quoted(file) + " stays in journal mode '" + LogText(mode) + "'");
+    if (!Exec("PRAGMA synchronous=NORMAL", rc)) return fail(rc, "configuring");
+
+    if (!hasTable) {
+        if (!Exec("BEGIN IMMEDIATE;"
+                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT "
+                  "ROWID;"
+                  "PRAGMA user_version=1;"
+                  "COMMIT",
+                  rc)) {
+            const Status status = fail(rc, "creating the table");
+            return status;
+        }
+    }
+    if (const Status loaded = LoadValues(reason); loaded != Status::Ok) return loaded;
+
+    constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&upsert_,
+         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const auto& s : statements) {
+        if ((rc = sqlite3_prepare_v3(db_, s.sql, -1, kKeep, s.stmt, nullptr)) != SQLITE_OK)
+            return fail(rc, "preparing statements");
+    }
+    // From here on a busy file fails the commit at once; it is retried next frame.
+    sqlite3_busy_timeout(db_, 0);
+    persistWal = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    return done(Status::Ok);
+}
+
+Preferences::Impl::Status Preferences::Impl::LoadValues(std::string& reason) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "reading", reason);
+    ValueMap loaded;
+    int skipped = 0;
+    std::string firstSkipped;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key = keyText != nullptr
+                              ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))
+                              : "";
+        const bool keyOk = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+        const bool kindOk = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+        const sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
+        const int valueType = sqlite3_column_type(stmt, 2);
+        std::optional<Value> value;
+        if (keyOk && kindOk && kind == kKindInt && valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                value = static_cast<int>(v);
+        } else if (keyOk && kindOk && kind == kKindFloat) {
+            if (valueType == SQLITE_NULL) {
+                value = std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
+            } else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) {
+                const double d = sqlite3_column_double(stmt, 2);
+                if (std::isinf(d) || std::fabs(d) <= static_cast<double>(FLT_MAX))
+                    value = static_cast<float>(d);
+            }
+        }
+        if (value) {
+            loaded[std::move(key)] = *value;
+        } else if (skipped++ == 0) {
+            firstSkipped = key;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc, "reading", reason);
+    if (skipped > 0) {
+        log_->Warning("Skipped " + std::to_string(skipped) + " unreadable preference entries in " +
+                      Quoted(path) + " (first key '" + LogText(firstSkipped) + "')");
+    }
+    values = std::move(loaded);
+    return Status::Ok;
+}
+
+bool Preferences::Impl::RunCommit(std::string& error) {
+    auto step = [&](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc == SQLITE_DONE) return true;
+        error = sqlite3_errmsg(db_);
+        return false;
+    };
+    if (!step(begin_)) return false;
+    bool ok = true;
+    for (const auto& [key, value] : pending) {
+        // Keys are bound with their length: they may hold any bytes.
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert_, 2, kKindInt);
+            sqlite3_bind_int(upsert_, 3, *i);
+        } else {
+            sqlite3_bind_int(upsert_, 2, kKindFloat);
+            sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(value)));
+        }
+        ok = step(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!ok) break;
+    }
+    if (ok && step(commit_)) return true;
+    if (sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    }
+    return false;
+}
+
+void Preferences::Impl::Commit() {
+    if (pending.empty()) return;
+    if (db_ == nullptr) {
+        pending.clear();
+        return;
+    }
+    std::string error;
+    if (RunCommit(error)) {
+        pending.clear();
+        if (failedCommits_ > 0) {
+            log_->Info("Preferences saved to " + Quoted(path) + " after " + std::to_string(failedCommits_) +
+                       " failed attempts");
+        }
+        failedCommits_ = 0;
+        return;
+    }
+    if (failedCommits_++ % kFailureReportInterval == 0) {
+        log_->Error("Could not save " + std::to_string(pending.size()) + " preference changes to " +
+                    Quoted(path) + " (" + LogText(error) + "); keeping them for the next attempt");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Preferences::Preferences(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Preferences::~Preferences() {
+    impl_->Commit();
+}
+
+std::unique_ptr<Preferences> Preferences::InMemory() {
+    return std::unique_ptr<Preferences>(new Preferences(std::make_unique<Impl>()));
+}
+
+std::unique_ptr<Preferences> Preferences::OpenFile(const fs::path& file, Log& log) {
+    auto impl = std::make_unique<Impl>(log);
+    impl->Open(file);
+    return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+}
+
+fs::path Preferences::DefaultFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "fangforge" / "";
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home != nullptr && home[0] == '/' ? home : "";
+    if (homeDir.empty()) {
+        // No usable $HOME: ask the password database, the way a login shell would have set it.
+        passwd entry{};
+        passwd* result = nullptr;
+        char buf[4096];
+        if (getpwuid_r(getuid(), &entry, buf, sizeof buf, &result) == 0 && result != nullptr &&
+            result->pw_dir != nullptr && result->pw_dir[0] == '/')
+            homeDir = result->pw_dir;
+    }
+    if (homeDir.empty()) homeDir = fs::temp_directory_path().string();
+    return fs::path(homeDir) / ".local" / "share" / "fangforge" / "";
+}
+
+int Preferences::GetInt(std::string_view key) const {
+    const auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return 0;
+    const int* value = std::get_if<int>(&it->second);
+    return value != nullptr ? *value : 0;
+}
+
+float Preferences::GetFloat(std::string_view key) const {
+    const auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return 0.0f;
+    const float* value = std::get_if<float>(&it->second);
+    return value != nullptr ? *value : 0.0f;
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return impl_->values.find(key) != impl_->values.end();
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    impl_->values.insert_or_assign(std::string(key), value);
+    impl_->pending.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    impl_->values.insert_or_assign(std::string(key), value);
+    impl_->pending.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::Commit() {
+    impl_->Commit();
+}
+
+std::size_t Preferences::pendingWrites() const {
+    return impl_->pending.size();
+}
+
+bool Preferences::persistent() const {
+    return impl_->persistent();
+}
+
+const fs::path& Preferences::path() const {
+    return impl_->path;
+}
+
+}  // namespace ff
