@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -15,6 +16,10 @@ public:
     [[nodiscard]] const std::string& id() const { return id_; }
     void SetId(std::string id) { id_ = std::move(id); }
     [[nodiscard]] std::string DebugName() const override { return "asset '" + id_ + "'"; }
+
+    // Called once its fields are set from the definition: builds what is derived from them
+    // (a synthesised clip, a generated mesh). Returns a problem to report, or "" when fine.
+    virtual std::string Prepare() { return {}; }
 
 private:
     std::string id_;

@@ -39,6 +39,10 @@ public:
 
     [[nodiscard]] std::string DebugName() const override;
 
+    // Called by the scene loader once every field is set and every reference resolved; a
+    // class with links the table cannot check (operation names, say) reports problems here.
+    virtual void Validate(std::vector<std::string>& /*problems*/) const {}
+
 private:
     friend class GameObject;
     friend class World;

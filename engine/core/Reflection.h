@@ -40,6 +40,7 @@
 
 namespace ff {
 
+class Asset;
 class Component;
 class TypeInfo;
 class Routine;
@@ -140,6 +141,8 @@ public:
 
     // A new instance, or nullptr for classes that cannot be made (abstract, unregistered).
     [[nodiscard]] std::unique_ptr<Component> Create() const;
+    [[nodiscard]] bool isAsset() const { return isAsset_; }
+    [[nodiscard]] std::unique_ptr<Asset> CreateAsset() const;
 
     // Names every reference field of the instance after its field, so an empty one says which.
     void LabelReferences(Object* instance) const;
@@ -157,10 +160,12 @@ private:
     bool registered_ = false;
     bool isComponent_ = false;
     bool isStruct_ = false;
+    bool isAsset_ = false;
     uint32_t hooks_ = 0;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::function<std::unique_ptr<Component>()> create_;
+    std::function<std::unique_ptr<Asset>()> createAsset_;
     bool (*isInstance_)(const Object*) = nullptr;
     void* (*fromObject_)(Object*) = nullptr;
 };
@@ -439,6 +444,11 @@ void TypeRegistry::Register() {
         info.hooks_ = HooksOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.create_ = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    if constexpr (std::is_base_of_v<Asset, T>) {
+        info.isAsset_ = true;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            info.createAsset_ = [] { return std::unique_ptr<Asset>(new T()); };
     }
     TypeBuilder<T> builder(info);
     T::Reflect(builder);

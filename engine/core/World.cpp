@@ -281,9 +281,9 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-GameObject* World::Clone(const GameObject& original, Transform* parent,
+GameObject* World::Clone(const GameObject& original, Scene* scene, Transform* parent,
                          std::unordered_map<Object*, Object*>& map) {
-    GameObject* copy = NewObject(original.name_, activeScene_.get(), parent);
+    GameObject* copy = NewObject(original.name_, scene, parent);
     copy->tag_ = original.tag_;
     copy->layer_ = original.layer_;
     copy->activeSelf_ = original.activeSelf_;
@@ -308,7 +308,7 @@ GameObject* World::Clone(const GameObject& original, Transform* parent,
         map[c.get()] = raw;
     }
     for (Transform* child : ot.children_) {
-        if (!child->gameObject().destroying_) Clone(child->gameObject(), &ct, map);
+        if (!child->gameObject().destroying_) Clone(child->gameObject(), scene, &ct, map);
     }
     return copy;
 }
@@ -338,7 +338,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         return nullptr;
     }
     std::unordered_map<Object*, Object*> map;
-    GameObject* copy = Clone(original, parent, map);
+    GameObject* copy = Clone(original, activeScene_.get(), parent, map);
     CopyFieldsDeep(original, map);
     Awaken(*copy);
     return copy;
@@ -351,12 +351,56 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3& positi
         return nullptr;
     }
     std::unordered_map<Object*, Object*> map;
-    GameObject* copy = Clone(original, parent, map);
+    GameObject* copy = Clone(original, activeScene_.get(), parent, map);
     CopyFieldsDeep(original, map);
     copy->transform_->SetPosition(position);
     copy->transform_->SetRotation(rotation);
     Awaken(*copy);
     return copy;
+}
+
+GameObject* World::Copy(const GameObject& original, Scene* scene, Transform* parent) {
+    std::unordered_map<Object*, Object*> map;
+    GameObject* copy = Clone(original, scene, parent, map);
+    CopyFieldsDeep(original, map);
+    return copy;
+}
+
+void World::AdoptIntoScene(GameObject& root, Scene& scene) {
+    if (!root.isTemplate() || root.transform_->parent_ != nullptr) {
+        log_.Error("only a root template can be moved into a scene: " + root.DebugName());
+        return;
+    }
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (GameObject* go : all)
+        go->scene_ = &scene;
+    scene.roots_.push_back(&root);
+}
+
+void World::DiscardTemplate(GameObject& root) {
+    if (!root.isTemplate() || root.live_) {
+        log_.Error("only a template that never ran can be discarded: " + root.DebugName());
+        return;
+    }
+    DetachFromParentOrScene(root);
+    FreeSubtree(root);
+}
+
+void World::FreeSubtree(GameObject& root) {
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        GameObject* go = *it;
+        ForEachBehaviour(*go, [](Behaviour& b) { b.EndTasks(); });
+        std::size_t index = go->worldIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->worldIndex_ = index;
+        objects_.pop_back();
+        owned->transform_->children_.clear();  // they are freed in this loop too
+        owned.reset();
+    }
 }
 
 void World::MarkDestroying(GameObject& go) {
@@ -445,20 +489,7 @@ void World::RemoveNow(GameObject& root) {
             s->ObjectRemoved(*go);
     }
     DetachFromParentOrScene(root);
-    // Collect again: OnDestroy may have added children, which go too.
-    all.clear();
-    CollectSubtree(root, all);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        GameObject* go = *it;
-        ForEachBehaviour(*go, [](Behaviour& b) { b.EndTasks(); });
-        std::size_t index = go->worldIndex_;
-        std::unique_ptr<GameObject> owned = std::move(objects_[index]);
-        objects_[index] = std::move(objects_.back());
-        objects_[index]->worldIndex_ = index;
-        objects_.pop_back();
-        owned->transform_->children_.clear();  // they are freed in this loop too
-        owned.reset();
-    }
+    FreeSubtree(root);  // walks the tree again: OnDestroy may have added children, which go too
 }
 
 void World::RemoveComponentNow(Component& c) {

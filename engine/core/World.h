@@ -115,6 +115,13 @@ public:
     GameObject* NewObject(std::string name, Scene* scene, Transform* parent);
     // Brings a built hierarchy to life: Awake/OnEnable parent before child.
     void Awaken(GameObject& root);
+    // A copy of `original` with its components, fields and children, not yet awake; `scene`
+    // nullptr (and no parent) makes another template.
+    GameObject* Copy(const GameObject& original, Scene* scene, Transform* parent);
+    // Moves a template hierarchy (built as staging) into a scene as a root, not yet awake.
+    void AdoptIntoScene(GameObject& templateRoot, Scene& scene);
+    // Frees a template hierarchy at once; no callbacks ran on it, so none run now.
+    void DiscardTemplate(GameObject& templateRoot);
     // Logs an exception thrown by a callback with its behaviour and object.
     void ReportException(const Component* where, const char* callback, const char* what);
     // Calls an operation found through reflection, logging a missing reference like a callback.
@@ -146,8 +153,9 @@ private:
     void RemoveNow(GameObject& object);
     void RemoveComponentNow(Component& component);
     void DetachFromParentOrScene(GameObject& object);
-    GameObject* Clone(const GameObject& original, Transform* parent,
+    GameObject* Clone(const GameObject& original, Scene* scene, Transform* parent,
                       std::unordered_map<Object*, Object*>& map);
+    void FreeSubtree(GameObject& root);
     void CopyFieldsDeep(const GameObject& original, const std::unordered_map<Object*, Object*>& map);
     void ForEachLive(const std::function<void(GameObject&)>& fn, bool includeInactive) const;
 
