@@ -39,7 +39,11 @@ constexpr int kOpenBusyTimeoutMs = 2000;
 constexpr int kFailureReportInterval = 300;
 
 std::string Quoted(const fs::path& path) {
-    return "'" + LogText(path.string(), 4096) + "'";
+    // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string&&.
+    std::string out(1, '\'');
+    out += LogText(path.string(), 4096);
+    out += '\'';
+    return out;
 }
 
 bool IsTransient(int rc) {
