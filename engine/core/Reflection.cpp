@@ -145,7 +145,10 @@ TypeInfo& TypeRegistry::Entry(std::type_index key, const char* fallbackName) {
         char* demangled = abi::__cxa_demangle(fallbackName, nullptr, nullptr, &status);
         slot->name_ = status == 0 && demangled != nullptr ? demangled : fallbackName;
         std::free(demangled);  // NOLINT(cppcoreguidelines-no-malloc): allocated by the demangler
-        if (slot->name_.rfind("ff::", 0) == 0) slot->name_.erase(0, 4);
+        // Keep the class name alone: "ff::(anonymous namespace)::Mover" reads as "Mover".
+        if (std::size_t colon = slot->name_.rfind("::");
+            colon != std::string::npos && slot->name_.find('<') == std::string::npos)
+            slot->name_.erase(0, colon + 2);
         slot->isInstance_ = [](const Object*) { return false; };
         slot->fromObject_ = [](Object* o) -> void* { return o; };
         if (key == std::type_index(typeid(Object))) {

@@ -395,8 +395,10 @@ void World::FreeSubtree(GameObject& root) {
         ForEachBehaviour(*go, [](Behaviour& b) { b.EndTasks(); });
         std::size_t index = go->worldIndex_;
         std::unique_ptr<GameObject> owned = std::move(objects_[index]);
-        objects_[index] = std::move(objects_.back());
-        objects_[index]->worldIndex_ = index;
+        if (index + 1 != objects_.size()) {
+            objects_[index] = std::move(objects_.back());
+            objects_[index]->worldIndex_ = index;
+        }
         objects_.pop_back();
         owned->transform_->children_.clear();  // they are freed in this loop too
         owned.reset();

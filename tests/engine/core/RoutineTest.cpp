@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+
+namespace ff {
+namespace {
+
+using test::Trace;
+
+class Waiter : public Behaviour {
+public:
+    Routine Scaled(double s) {
+        Trace().push_back("begin");
+        co_await Wait(s);
+        Trace().push_back("scaled@" + std::to_string(Time::frameCount()));
+    }
+    Routine Real(double s) {
+        co_await WaitRealtime(s);
+        Trace().push_back("real@" + std::to_string(Time::frameCount()));
+    }
+    Routine Frames() {
+        for (int i = 0; i < 3; ++i) {
+            co_await NextFrame();
+            Trace().push_back("frame@" + std::to_string(Time::frameCount()));
+        }
+    }
+    Routine Inner() {
+        co_await Wait(0.1);
+        Trace().push_back("inner");
+        throw std::runtime_error("inner failed");
+    }
+    Routine Outer() {
+        co_await Inner();
+        Trace().push_back("never");
+    }
+    Routine Nested() {
+        co_await Sub();
+        Trace().push_back("after sub@" + std::to_string(Time::frameCount()));
+    }
+    Routine Sub() {
+        co_await Wait(0.2);
+        Trace().push_back("sub@" + std::to_string(Time::frameCount()));
+    }
+    int ticks = 0;
+    void Tick() { ++ticks; }
+};
+
+TEST(Routines, RunToFirstWaitInsideTheStartingCall) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->StartCoroutine(b->Scaled(0.3));
+    EXPECT_EQ(Trace(), std::vector<std::string>{"begin"});
+}
+
+TEST(Routines, ScaledWaitEndsOnTheFrameThatCrossesIt) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->StartCoroutine(b->Scaled(0.3));  // at t=0; frames of 0.1 s reach 0.3 on frame 3
+    w.Step(0.1, 5);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"begin", "scaled@3"}));
+}
+
+TEST(Routines, ScaledWaitsFollowTheTimeScaleAndStandStillAtZero) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->StartCoroutine(b->Scaled(0.3));
+    b->StartCoroutine(b->Real(0.3));
+    w.world.time().SetTimeScale(0);
+    w.Step(0.1, 10);  // frames 1..10: scaled time stands still
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"begin", "real@3"}));
+    w.world.time().SetTimeScale(0.5f);
+    w.Step(0.1, 6);  // 0.05 of game time per frame: 0.3 is crossed on frame 16
+    EXPECT_EQ(Trace().back(), "scaled@16");
+}
+
+TEST(Routines, NextFrameResumesOncePerFrame) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->StartCoroutine(b->Frames());
+    w.world.time().SetTimeScale(0);  // next-frame waits do not depend on game time
+    w.Step(0.1, 4);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"frame@1", "frame@2", "frame@3"}));
+}
+
+TEST(Routines, SubRoutineRunsToItsEndThenTheCallerGoesOn) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->StartCoroutine(b->Nested());
+    w.Step(0.1, 3);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"sub@2", "after sub@2"}));
+}
+
+TEST(Routines, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->StartCoroutine(b->Outer());
+    b->StartCoroutine(b->Scaled(0.2));
+    w.Step(0.1, 3);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"begin", "inner", "scaled@2"}));
+    EXPECT_TRUE(w.log.Contains("a routine of Waiter on '/W': inner failed"));
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 0u);
+}
+
+TEST(Routines, DeactivationAndDestructionEndRoutinesAndTimedCalls) {
+    test::CoreWorld w;
+    GameObject* parent = w.world.CreateGameObject("P");
+    auto* b = w.world.CreateGameObject("W", &parent->transform())->AddComponent<Waiter>();
+    b->StartCoroutine(b->Scaled(0.2));
+    b->InvokeRepeating(&Waiter::Tick, 0.1, 0.1);
+    EXPECT_TRUE(b->IsInvoking());
+    parent->SetActive(false);  // the parent's deactivation reaches the child
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 0u);
+    EXPECT_FALSE(b->IsInvoking());
+    parent->SetActive(true);
+    w.Step(0.1, 5);
+    EXPECT_EQ(Trace(), std::vector<std::string>{"begin"});
+    EXPECT_EQ(b->ticks, 0);
+
+    b->StartCoroutine(b->Scaled(0.1));
+    Destroy(&b->gameObject());
+    w.Step(0.1, 3);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"begin", "begin"}));
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 0u);
+}
+
+TEST(Routines, DisablingTheBehaviourKeepsItsRoutines) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->StartCoroutine(b->Scaled(0.1));
+    b->SetEnabled(false);
+    w.Step(0.1);
+    EXPECT_EQ(Trace().back(), "scaled@1");
+}
+
+TEST(Routines, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
+    test::CoreWorld w;
+    GameObject* go = w.world.CreateGameObject("W");
+    auto* b = go->AddComponent<Waiter>();
+    go->SetActive(false);
+    b->StartCoroutine(b->Scaled(0.1));
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_TRUE(w.log.Contains("inactive"));
+}
+
+TEST(TimedCalls, OnceRepeatingAndCancel) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->InvokeRepeating(&Waiter::Tick, 0.5, 1.5);  // at 0.5, 2.0, 3.5 ...
+    w.Step(0.1, 20);                              // up to t=2.0
+    EXPECT_EQ(b->ticks, 2);
+    b->CancelInvoke(&Waiter::Tick);
+    w.Step(0.1, 30);
+    EXPECT_EQ(b->ticks, 2);
+
+    b->Invoke(&Waiter::Tick, 0.2);
+    w.world.time().SetTimeScale(0);
+    w.Step(0.1, 10);
+    EXPECT_EQ(b->ticks, 2);  // scaled time: stands still
+    w.world.time().SetTimeScale(1);
+    w.Step(0.1, 3);
+    EXPECT_EQ(b->ticks, 3);
+    EXPECT_FALSE(b->IsInvoking());
+}
+
+TEST(TimedCalls, ATinyRateFiresAtMostOncePerFrame) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    b->InvokeRepeating(&Waiter::Tick, 0, 0);
+    w.Step(0.1, 5);
+    EXPECT_EQ(b->ticks, 5);
+}
+
+class Named : public Behaviour {
+    FF_CLASS(Named, Behaviour)
+public:
+    int sounds = 0;
+    void Sound() { ++sounds; }
+};
+FF_REGISTER(Named) {
+    t.Operation("Sound", &Named::Sound);
+}
+
+TEST(TimedCalls, ByNameThroughTheReflectionTable) {
+    test::CoreWorld w;
+    auto* n = w.world.CreateGameObject("N")->AddComponent<Named>();
+    n->InvokeRepeating("Sound", 5, 15);
+    w.Step(0.5, 70);  // 35 s: at 5, 20 and 35
+    EXPECT_EQ(n->sounds, 3);
+    n->Invoke("NoSuchThing", 1);
+    EXPECT_TRUE(w.log.Contains("Named.NoSuchThing"));
+}
+
+}  // namespace
+}  // namespace ff
