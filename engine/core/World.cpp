@@ -52,6 +52,12 @@ World::~World() {
     gCurrent = previous == this ? nullptr : previous;
 }
 
+void World::UsePreferences(std::unique_ptr<Preferences> prefs) {
+    if (!prefs) return;
+    prefs_->Commit();
+    prefs_ = std::move(prefs);
+}
+
 World& World::Current() {
     assert(gCurrent != nullptr && "no current world: make one and call MakeCurrent()");
     return *gCurrent;

@@ -57,6 +57,8 @@ public:
     void MakeCurrent();
 
     // ---- services ----
+    // Replaces the preference store (in memory until then), committing the old one first.
+    void UsePreferences(std::unique_ptr<Preferences> prefs);
     Log& log() { return log_; }
     Preferences& prefs() { return *prefs_; }
     Application& app() { return app_; }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace ff::app {
+
+// What the fangforge program was asked to do.
+struct Options {
+    bool headless = false;
+    std::string scene;       // name; empty = the first scene of the build list
+    double seconds = -1;     // < 0: until the game quits
+    double step = 1.0 / 60;  // headless frame length in seconds
+    std::string dataDir;     // preference folder; empty = the platform default
+    std::string assetDir;    // scene and asset folder; empty = the built-in default
+    uint64_t seed = 0;
+    bool offline = false;
+    bool verbose = false;
+};
+
+// Parses the command line. Returns the exit code when the program should stop now (help
+// printed: 0; a wrong option or value: 2, refused in one line on `err`), nothing otherwise.
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options, std::ostream& out,
+                                std::ostream& err);
+
+}  // namespace ff::app
