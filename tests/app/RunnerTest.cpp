@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "engine/core/Engine.h"
+
+namespace ff {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Quits the game after a set number of its own frames.
+class QuitAfter : public Behaviour {
+    FF_CLASS(QuitAfter, Behaviour)
+public:
+    int frames = 1;
+    void Update() override {
+        Debug::Log("frame " + std::to_string(Time::frameCount()));
+        if (--frames == 0) App::Quit();
+    }
+};
+FF_REGISTER(QuitAfter) { t.Field("frames", &QuitAfter::frames); }
+
+struct TempAssets {
+    fs::path root;
+    TempAssets() {
+        root = fs::temp_directory_path() / ("ff-runner-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "scenes");
+        Write("build.json", R"({"scenes": ["Main", "Broken"]})");
+        Write("scenes/Main.json",
+              R"({"objects": [{"name": "Bot", "components": [{"type": "QuitAfter", "fields": {"frames": 3}}]}]})");
+        Write("scenes/Broken.json", R"({"objects": [{"name": "Bad", "components": [{"type": "NoSuchType"}]}]})");
+    }
+    ~TempAssets() { fs::remove_all(root); }
+    void Write(const std::string& rel, const std::string& text) const { std::ofstream(root / rel) << text; }
+};
+
+int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    std::vector<const char*> argv{"fangforge"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream o, e;
+    app::Options options;
+    int code;
+    if (auto stop = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, o, e)) {
+        code = *stop;
+    } else {
+        code = app::RunHeadless(options, o);
+    }
+    out = o.str();
+    err = e.str();
+    return code;
+}
+
+TEST(Runner, RunsTheFirstSceneUntilTheGameQuitsAndPrintsTheLog) {
+    TempAssets assets;
+    std::string out, err;
+    int code = Run({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "data").string()},
+                   out, err);
+    EXPECT_EQ(code, app::kExitOk) << out;
+    EXPECT_NE(out.find("[info] frame 3"), std::string::npos) << out;
+    EXPECT_NE(out.find("3 frames"), std::string::npos) << out;
+    EXPECT_NE(out.find("quit by the game"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(assets.root / "data" / "prefs.db"));
+}
+
+TEST(Runner, StopsAfterTheGivenSeconds) {
+    TempAssets assets;
+    assets.Write("scenes/Main.json", R"({"objects": [{"name": "Idle"}]})");
+    std::string out, err;
+    int code = Run({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "d").string(),
+                    "--seconds", "2", "--step", "0.1"},
+                   out, err);
+    EXPECT_EQ(code, app::kExitOk);
+    EXPECT_NE(out.find("20 frames (2 s) in scene 'Main'"), std::string::npos) << out;
+}
+
+TEST(Runner, ASceneWithErrorsExitsNonZeroWithTheErrorsListed) {
+    TempAssets assets;
+    std::string out, err;
+    int code = Run({"--headless", "--scene", "Broken", "--assets", assets.root.string(), "--data-dir",
+                    (assets.root / "d").string()},
+                   out, err);
+    EXPECT_EQ(code, app::kExitSceneFailed);
+    EXPECT_NE(out.find("scenes/Broken.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("NoSuchType"), std::string::npos) << out;
+    EXPECT_NE(out.find("did not load"), std::string::npos) << out;
+}
+
+TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
+    TempAssets assets;
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, app::kExitUsage, "--bogus"},
+        {{"--headless", "--seconds", "soon"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seconds", "-1"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seed", "x"}, app::kExitUsage, "--seed"},
+        {{"--headless", "--scene", "Elsewhere", "--assets", assets.root.string(), "--data-dir",
+          (assets.root / "d").string()},
+         app::kExitUsage,
+         "not in the build list"},
+    };
+    for (const Case& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(Run(c.args, out, err), c.code) << c.args[0];
+        std::string said = err.empty() ? out : err;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        if (!err.empty()) EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+TEST(Runner, HelpListsEveryOption) {
+    std::string out, err;
+    EXPECT_EQ(Run({"--help"}, out, err), 0);
+    for (const char* option :
+         {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets", "--seed", "--offline", "--verbose"})
+        EXPECT_NE(out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace ff
