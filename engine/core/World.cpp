@@ -72,6 +72,10 @@ void World::MakeCurrent() {
 // ---------------------------------------------------------------------------- the frame
 
 void World::Step(double seconds) {
+    if (inFrame_) {
+        log_.Error("a frame was stepped from inside a frame; ignored");
+        return;
+    }
     gCurrent = this;
     inFrame_ = true;
     time_.BeginFrame(TimeState::ToMicros(seconds));
@@ -117,9 +121,7 @@ void World::RunStarts() {
             b->started_ = true;
             if (b->HasHook(kHookStart)) Guard(b, "Start", [b] { b->Start(); });
             if (b->running_ && !b->destroying_ && !b->gameObject().destroying()) {
-                if (b->HasHook(kHookFixedUpdate)) fixedList_.Add(b);
-                if (b->HasHook(kHookUpdate)) updateList_.Add(b);
-                if (b->HasHook(kHookLateUpdate)) lateList_.Add(b);
+                JoinLists(*b);
             }
         }
     }
@@ -151,6 +153,18 @@ void World::Shutdown() {
 
 // ---------------------------------------------------------------------------- life cycle
 
+void World::JoinLists(Behaviour& b) {
+    if (b.HasHook(kHookFixedUpdate)) fixedList_.Add(&b);
+    if (b.HasHook(kHookUpdate)) updateList_.Add(&b);
+    if (b.HasHook(kHookLateUpdate)) lateList_.Add(&b);
+}
+
+void World::LeaveLists(Behaviour& b) {
+    fixedList_.Remove(&b);
+    updateList_.Remove(&b);
+    lateList_.Remove(&b);
+}
+
 void World::StartBehaviour(Behaviour& b) {
     b.running_ = true;
     if (b.HasHook(kHookOnEnable)) Guard(&b, "OnEnable", [&] { b.OnEnable(); });
@@ -162,17 +176,13 @@ void World::StartBehaviour(Behaviour& b) {
         }
         return;
     }
-    if (b.HasHook(kHookFixedUpdate)) fixedList_.Add(&b);
-    if (b.HasHook(kHookUpdate)) updateList_.Add(&b);
-    if (b.HasHook(kHookLateUpdate)) lateList_.Add(&b);
+    JoinLists(b);
 }
 
 void World::StopBehaviour(Behaviour& b) {
     if (!b.running_) return;
     b.running_ = false;
-    fixedList_.Remove(&b);
-    updateList_.Remove(&b);
-    lateList_.Remove(&b);
+    LeaveLists(b);
     if (b.HasHook(kHookOnDisable)) Guard(&b, "OnDisable", [&] { b.OnDisable(); });
 }
 
@@ -416,9 +426,7 @@ void World::MarkDestroying(GameObject& go) {
     for (auto& c : go.components_) {
         c->destroying_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            fixedList_.Remove(b);
-            updateList_.Remove(b);
-            lateList_.Remove(b);
+            LeaveLists(*b);
             b->EndTasks();
         }
     }
@@ -457,9 +465,7 @@ void World::Destroy(Object* target, double delay) {
         }
         c->destroying_ = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            fixedList_.Remove(b);
-            updateList_.Remove(b);
-            lateList_.Remove(b);
+            LeaveLists(*b);
             b->EndTasks();
         }
         destroyQueue_.emplace_back(c);

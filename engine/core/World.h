@@ -145,6 +145,8 @@ private:
 
     void Enliven(GameObject& object);              // activation walk, parent before child
     void Deaden(GameObject& object, bool ending);  // deactivation walk
+    void JoinLists(Behaviour& b);
+    void LeaveLists(Behaviour& b);
     void StartBehaviour(Behaviour& b);
     void StopBehaviour(Behaviour& b);
     void RunStarts();
