@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/data/LoadErrors.h"
+
+namespace ff {
+
+class GameObject;
+class World;
+
+// The world's assets by id: those defined in the asset library files, those made in code, and
+// the prefabs, which load on first use and are kept as templates for the world's life.
+class AssetRegistry : public WorldSystem {
+public:
+    explicit AssetRegistry(World& world);
+    ~AssetRegistry() override;
+
+    // The asset folder every data path is relative to.
+    void SetRoot(std::filesystem::path root);
+    [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+    [[nodiscard]] World& world() const { return world_; }
+
+    // Reads every library/*.json of the asset folder (in name order). Returns the problems,
+    // which have also been logged; the assets without problems are kept.
+    std::vector<std::string> LoadLibraries();
+    // The same for one library file given as text; `fileLabel` names it in messages.
+    std::vector<std::string> AddLibraryText(const std::string& fileLabel, std::string_view json);
+
+    // nullptr when no asset has that id.
+    [[nodiscard]] Asset* Find(std::string_view id) const;
+    // nullptr when absent or of another kind.
+    template <class T>
+    [[nodiscard]] T* Get(std::string_view id) const {
+        return dynamic_cast<T*>(Find(id));
+    }
+    // Registers an asset made in code. nullptr (logged) when its id is empty or taken.
+    Asset* Add(std::unique_ptr<Asset> asset);
+
+    // The template root of a prefab, read on first use; nullptr when it is missing or has
+    // errors (logged).
+    GameObject* Prefab(const std::string& id);
+    // A prefab given as text (tests); replaces a file of the same id. A prefab already read
+    // under this id is dropped, so copies made later use the new text.
+    void AddPrefabText(const std::string& id, std::string json);
+    // True when the id names an inline prefab or a prefab file that exists.
+    [[nodiscard]] bool HasPrefab(const std::string& id) const;
+
+    // ---- for the loader ----
+    enum class PrefabStatus { Loaded, Missing, Failed, Cycle };
+    struct PrefabResult {
+        GameObject* root = nullptr;
+        PrefabStatus status = PrefabStatus::Missing;
+    };
+    // Loads (or finds) a prefab while another file is being read. `stack` holds the prefabs
+    // being read around this one, to catch a prefab that contains itself. Problems inside
+    // the prefab's own file go to `errors`; the caller reports Missing, Failed and Cycle at
+    // its own place.
+    PrefabResult LoadPrefab(const std::string& id, LoadErrors& errors, std::vector<std::string>& stack);
+    // "prefabs/Coin" -> "prefabs/Coin.json"
+    [[nodiscard]] static std::string PrefabFileLabel(const std::string& id);
+    // Ids are turned into file paths, so they must stay inside the asset folder.
+    [[nodiscard]] static bool IsSafeRelativeName(std::string_view name);
+
+private:
+    struct PrefabEntry {
+        enum class State { Unread, Reading, Loaded, Failed } state = State::Unread;
+        GameObject* root = nullptr;
+        LoadErrors errors;  // kept so each later use reports them again
+    };
+    struct Owned {
+        std::unique_ptr<Asset> asset;
+        std::string origin;  // the file it was defined in, or "code"
+    };
+
+    std::vector<std::string> ReadLibrary(const std::string& fileLabel, std::string_view json);
+
+    World& world_;
+    std::filesystem::path root_;
+    std::map<std::string, Owned, std::less<>> assets_;
+    std::map<std::string, std::string, std::less<>> inlinePrefabs_;
+    std::map<std::string, PrefabEntry, std::less<>> prefabs_;
+};
+
+}  // namespace ff

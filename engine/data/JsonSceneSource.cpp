@@ -1,0 +1,124 @@
+#include "engine/data/JsonSceneSource.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/data/AssetRegistry.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/detail/FieldReader.h"
+
+namespace ff {
+
+namespace {
+
+// A scene built as staging templates, moved into the scene when the core builds it.
+class StagedScene : public PreparedScene {
+public:
+    StagedScene(World& world, std::vector<GameObject*> roots) : world_(world), roots_(std::move(roots)) {}
+    ~StagedScene() override {
+        if (built_) return;
+        for (GameObject* r : roots_)
+            world_.DiscardTemplate(*r);
+    }
+    StagedScene(const StagedScene&) = delete;
+    StagedScene& operator=(const StagedScene&) = delete;
+
+    void Build(World& world, Scene& into) override {
+        for (GameObject* r : roots_)
+            world.AdoptIntoScene(*r, into);
+        built_ = true;
+    }
+
+private:
+    World& world_;
+    std::vector<GameObject*> roots_;
+    bool built_ = false;
+};
+
+bool IsPlainName(const std::string& name) {
+    return AssetRegistry::IsSafeRelativeName(name) && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+JsonSceneSource::JsonSceneSource(AssetRegistry& assets) : assets_(assets) {
+    ReloadBuildList();
+}
+
+void JsonSceneSource::ReloadBuildList() {
+    fileScenes_.clear();
+    Log& log = assets_.world().log();
+    const std::string file = "build.json";
+    std::filesystem::path path = assets_.root() / file;
+    std::string text;
+    if (!detail::ReadTextFile(path, text)) {
+        log.Error(file + ": the file is missing (looked for " + path.string() +
+                  "): it lists the scenes, as { \"scenes\": [\"00_Boot\"] }");
+        return;
+    }
+    LoadErrors errors;
+    std::optional<detail::Json> doc = detail::ParseJson(text, file, errors);
+    if (doc) {
+        if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+            errors.Add(file + ": expected { \"scenes\": [\"00_Boot\", ...] }, got " + detail::Describe(*doc));
+        } else {
+            detail::CheckKeys(*doc, {"scenes"}, file, "the build list", errors);
+            const detail::Json& list = (*doc)["scenes"];
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                std::string where = file + ": scenes[" + std::to_string(i) + "]";
+                if (!list[i].is_string() || !IsPlainName(list[i].get<std::string>())) {
+                    errors.Add(where + ": a scene is named by its file name without folder or .json, got " +
+                               detail::Describe(list[i]));
+                    continue;
+                }
+                std::string name = list[i].get<std::string>();
+                if (std::find(fileScenes_.begin(), fileScenes_.end(), name) != fileScenes_.end()) {
+                    errors.Add(where + ": scene '" + name + "' is listed twice");
+                    continue;
+                }
+                fileScenes_.push_back(std::move(name));
+            }
+        }
+    }
+    for (const std::string& e : errors.lines())
+        log.Error(e);
+}
+
+void JsonSceneSource::AddSceneText(const std::string& name, std::string json) {
+    if (inlineScenes_.count(name) == 0) inlineOrder_.push_back(name);
+    inlineScenes_[name] = std::move(json);
+}
+
+std::vector<std::string> JsonSceneSource::BuildList() const {
+    std::vector<std::string> list = fileScenes_;
+    for (const std::string& name : inlineOrder_)
+        if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+    return list;
+}
+
+std::unique_ptr<PreparedScene> JsonSceneSource::Prepare(World& world, const std::string& name) {
+    const std::string file = "scenes/" + name + ".json";
+    LoadErrors errors;
+    std::string text;
+    if (auto it = inlineScenes_.find(name); it != inlineScenes_.end()) {
+        text = it->second;
+    } else if (!IsPlainName(name)) {
+        errors.Add(file + ": a scene name cannot contain folders");
+    } else if (std::filesystem::path path = assets_.root() / file; !detail::ReadTextFile(path, text)) {
+        errors.Add(file + ": the file is missing (looked for " + path.string() + ")");
+    }
+    std::optional<std::vector<GameObject*>> roots;
+    if (errors.empty()) {
+        SceneLoader loader(world, assets_, file, errors);
+        roots = loader.LoadScene(text);
+    }
+    if (!roots) {
+        for (const std::string& e : errors.lines())
+            world.log().Error(e);
+        return nullptr;
+    }
+    return std::make_unique<StagedScene>(world, std::move(*roots));
+}
+
+}  // namespace ff
