@@ -122,9 +122,52 @@ void CheckKeys(const Json& object, const std::vector<std::string>& allowed, cons
     }
 }
 
+namespace {
+// Data files are shallow; a limit keeps a hostile file from exhausting the stack in the code
+// that walks the parsed value.
+constexpr int kMaxDepth = 128;
+
+struct TooDeep {};
+}  // namespace
+
 std::optional<Json> ParseJson(std::string_view text, const std::string& file, LoadErrors& errors) {
+    // A key written twice in one object is almost always a mistake; the parser would keep the last.
+    std::vector<std::vector<std::string>> keys;
+    std::vector<std::string> duplicates;
+    auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth > kMaxDepth) throw TooDeep{};
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                keys.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+                if (!keys.empty()) keys.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!keys.empty()) {
+                    const auto& k = parsed.get_ref<const std::string&>();
+                    auto& seen = keys.back();
+                    if (std::find(seen.begin(), seen.end(), k) != seen.end()) {
+                        duplicates.push_back(k);
+                    } else {
+                        seen.push_back(k);
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
     try {
-        return Json::parse(text.begin(), text.end());
+        Json doc = Json::parse(text.begin(), text.end(), check);
+        for (const std::string& k : duplicates)
+            errors.Add(file + ": the key \"" + k + "\" appears twice in one object: keep one");
+        if (!duplicates.empty()) return std::nullopt;
+        return doc;
+    } catch (const TooDeep&) {
+        errors.Add(file + ": invalid JSON: values are nested more than " + std::to_string(kMaxDepth) +
+                   " deep");
     } catch (const Json::parse_error& e) {
         // Work out the line and column from the byte offset the parser stopped at.
         std::size_t byte = std::min(e.byte, text.size());

@@ -51,6 +51,8 @@ TEST_P(SceneErrorsTest, IsRefusedWithItsMessage) {
 const BadScene kBadScenes[] = {
     {"InvalidJson", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
      "scenes/Bad.json: invalid JSON at line 3, column 18: syntax error"},
+    {"DuplicateKey", R"({"objects": [{"name": "A", "children": [], "name": "B"}]})",
+     "scenes/Bad.json: the key \"name\" appears twice in one object: keep one"},
     {"TopLevelNotAnObject", "[]", "scenes/Bad.json: a scene file must be { \"objects\": [ ... ] }, got []"},
     {"TopLevelUnknownKey", R"({"objects": [], "objets": 1})",
      "scenes/Bad.json: unknown key 'objets' in a scene file (did you mean 'objects'?)"},
@@ -196,6 +198,24 @@ TEST(SceneErrorsCollectTest, ErrorsLeaveTheCurrentSceneInPlace) {
     // The staging of the refused scene is freed, and its behaviours never woke.
     EXPECT_EQ(w.world().objectCount(), objects);
     EXPECT_EQ(kept->awakes, 1);
+}
+
+// A hostile file cannot exhaust the stack of the code that walks it.
+TEST(SceneErrorsCollectTest, DeepNestingIsRefused) {
+    HeadlessWorld w;
+    std::string deepValue = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 5000; ++i)
+        deepObjects += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 5000; ++i)
+        deepObjects += "]}";
+    w.AddScene("DeepValue", R"({"objects": [{"name": "A", "components": [{"type": "SampleKinds",
+        "fields": {"numbers": )" +
+                                deepValue + "}}]}]}");
+    w.AddScene("DeepObjects", R"({"objects": [)" + deepObjects + "]}");
+    EXPECT_FALSE(w.Load("DeepValue"));
+    EXPECT_FALSE(w.Load("DeepObjects"));
+    EXPECT_EQ(w.log().Count("invalid JSON: values are nested more than"), 2u) << w.errors();
 }
 
 // A broken prefab reports its own file, and every scene that uses it says so at its place.
