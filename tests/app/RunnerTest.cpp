@@ -41,7 +41,7 @@ struct TempAssets {
     void Write(const std::string& rel, const std::string& text) const { std::ofstream(root / rel) << text; }
 };
 
-int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int RunProgram(const std::vector<std::string>& args, std::string& out, std::string& err) {
     std::vector<const char*> argv{"fangforge"};
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream o, e;
@@ -60,7 +60,7 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
 TEST(Runner, RunsTheFirstSceneUntilTheGameQuitsAndPrintsTheLog) {
     TempAssets assets;
     std::string out, err;
-    int code = Run({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "data").string()},
+    int code = RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "data").string()},
                    out, err);
     EXPECT_EQ(code, app::kExitOk) << out;
     EXPECT_NE(out.find("[info] frame 3"), std::string::npos) << out;
@@ -73,7 +73,7 @@ TEST(Runner, StopsAfterTheGivenSeconds) {
     TempAssets assets;
     assets.Write("scenes/Main.json", R"({"objects": [{"name": "Idle"}]})");
     std::string out, err;
-    int code = Run({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "d").string(),
+    int code = RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "d").string(),
                     "--seconds", "2", "--step", "0.1"},
                    out, err);
     EXPECT_EQ(code, app::kExitOk);
@@ -83,7 +83,7 @@ TEST(Runner, StopsAfterTheGivenSeconds) {
 TEST(Runner, ASceneWithErrorsExitsNonZeroWithTheErrorsListed) {
     TempAssets assets;
     std::string out, err;
-    int code = Run({"--headless", "--scene", "Broken", "--assets", assets.root.string(), "--data-dir",
+    int code = RunProgram({"--headless", "--scene", "Broken", "--assets", assets.root.string(), "--data-dir",
                     (assets.root / "d").string()},
                    out, err);
     EXPECT_EQ(code, app::kExitSceneFailed);
@@ -111,16 +111,18 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
     };
     for (const Case& c : cases) {
         std::string out, err;
-        EXPECT_EQ(Run(c.args, out, err), c.code) << c.args[0];
+        EXPECT_EQ(RunProgram(c.args, out, err), c.code) << c.args[0];
         std::string said = err.empty() ? out : err;
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
-        if (!err.empty()) EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        if (!err.empty()) {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
     }
 }
 
 TEST(Runner, HelpListsEveryOption) {
     std::string out, err;
-    EXPECT_EQ(Run({"--help"}, out, err), 0);
+    EXPECT_EQ(RunProgram({"--help"}, out, err), 0);
     for (const char* option :
          {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets", "--seed", "--offline", "--verbose"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
