@@ -2,6 +2,7 @@
 
 // Small component and asset classes the data tests load from inline files.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace ff {
 
@@ -106,5 +108,14 @@ class SampleAbstract : public Behaviour {
 public:
     virtual void Act() = 0;
 };
+
+// The data tests read their own small asset folder (tests/data/assets), so they do not change
+// as the game's assets grow.
+inline HeadlessWorld::Options TestAssets() {
+    HeadlessWorld::Options o;
+    o.assetRoot =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "assets";
+    return o;
+}
 
 }  // namespace ff

@@ -32,7 +32,7 @@ class SceneErrorsTest : public ::testing::TestWithParam<BadScene> {};
 // Each bad file fails to load with an error line that names the file, the place and the fix.
 TEST_P(SceneErrorsTest, IsRefusedWithItsMessage) {
     const BadScene& c = GetParam();
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     ASSERT_TRUE(w.AddLibrary("library/test.json", kLibrary).empty());
     w.AddPrefab("prefabs/Coin", kCoin);
     w.AddPrefab("prefabs/CycA", R"({"object": {"name": "A", "children": [{"prefab": "prefabs/CycB"}]}})");
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneErrorsTest, ::testing::ValuesIn(kBadScenes)
 
 // Loading goes on after a problem, so one run lists everything wrong with the file.
 TEST(SceneErrorsCollectTest, EveryProblemOfAFileIsLoggedAtOnce) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     w.AddScene("Bad", R"({"objects": [
         {"name": "A", "layer": "Nope", "components": [{"type": "Nope"},
             {"type": "SampleLight", "fields": {"intensity": "x", "color": 5}}]},
@@ -183,7 +183,7 @@ TEST(SceneErrorsCollectTest, EveryProblemOfAFileIsLoggedAtOnce) {
 }
 
 TEST(SceneErrorsCollectTest, ErrorsLeaveTheCurrentSceneInPlace) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     w.AddScene("Good", R"({"objects": [{"name": "Keep", "components": [{"type": "SampleLinks"}]}]})");
     w.AddScene("Bad", R"({"objects": [{"name": "New", "components": [{"type": "SampleLinks"},
                                                                   {"type": "Nope"}]}]})");
@@ -202,7 +202,7 @@ TEST(SceneErrorsCollectTest, ErrorsLeaveTheCurrentSceneInPlace) {
 
 // A hostile file cannot exhaust the stack of the code that walks it.
 TEST(SceneErrorsCollectTest, DeepNestingIsRefused) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     std::string deepValue = std::string(100000, '[') + std::string(100000, ']');
     std::string deepObjects;
     for (int i = 0; i < 5000; ++i)
@@ -220,7 +220,7 @@ TEST(SceneErrorsCollectTest, DeepNestingIsRefused) {
 
 // A broken prefab reports its own file, and every scene that uses it says so at its place.
 TEST(SceneErrorsCollectTest, BrokenPrefabIsReportedInItsFileAndAtEachUse) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     w.AddPrefab("prefabs/Broken",
                 R"({"object": {"name": "Broken", "components": [{"type": "SampleLigt"}]}})");
     w.AddScene("Bad", R"({"objects": [{"prefab": "prefabs/Broken", "name": "One"}]})");
@@ -235,7 +235,7 @@ TEST(SceneErrorsCollectTest, BrokenPrefabIsReportedInItsFileAndAtEachUse) {
 }
 
 TEST(LibraryErrorsTest, BadDefinitionsAreReportedAndOnlyTheGoodOnesKept) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     ASSERT_TRUE(w.AddLibrary("library/common.json", R"({"assets": [
         {"id": "materials/Red", "kind": "SampleMaterial"}]})")
                     .empty());
@@ -270,7 +270,7 @@ TEST(LibraryErrorsTest, BadDefinitionsAreReportedAndOnlyTheGoodOnesKept) {
 }
 
 TEST(LibraryErrorsTest, InvalidJsonAndWrongShape) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     std::vector<std::string> a = w.AddLibrary("library/a.json", "{\"assets\": [\n  {\"id\": }\n]}");
     ASSERT_EQ(a.size(), 1u);
     EXPECT_NE(a[0].find("library/a.json: invalid JSON at line 2, column 10"), std::string::npos) << a[0];

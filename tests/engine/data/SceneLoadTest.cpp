@@ -23,7 +23,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 }
 
 TEST(SceneLoadTest, EveryValueKindIsSet) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     ASSERT_TRUE(w.AddLibrary("library/test.json", kLibrary).empty());
     w.AddScene("Kinds", R"({"objects": [{
         "name": "K", "tag": "Player", "layer": "UI", "position": [1, 2, 3], "rotation": [0, 90, 0],
@@ -91,7 +91,7 @@ TEST(SceneLoadTest, EveryValueKindIsSet) {
 }
 
 TEST(SceneLoadTest, ReferencesResolveToObjectsComponentsAndAssets) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     ASSERT_TRUE(w.AddLibrary("library/test.json", kLibrary).empty());
     w.AddPrefab("prefabs/Lamp", R"({"object": {"name": "Lamp", "components": [{"type": "SampleLight"}]}})");
     // Links point forwards and backwards in the file.
@@ -125,7 +125,7 @@ TEST(SceneLoadTest, ReferencesResolveToObjectsComponentsAndAssets) {
     EXPECT_STREQ(links->lights[1].label(), "SampleLinks.lights");
     EXPECT_EQ(links->lights[2].get(), lights[1]);
     // Unset references still name their field.
-    HeadlessWorld other;
+    HeadlessWorld other(TestAssets());
     other.AddScene("Empty", R"({"objects": [{"name": "E", "components": [{"type": "SampleLinks"}]}]})");
     ASSERT_TRUE(other.Load("Empty")) << other.errors();
     EXPECT_STREQ(other.Get<SampleLinks>("/E")->light.label(), "SampleLinks.light");
@@ -140,7 +140,7 @@ constexpr const char* kCoin = R"({"object": {
 }})";
 
 TEST(PrefabTest, InstanceTakesOverridesExtraComponentsAndChildren) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     w.AddPrefab("prefabs/Coin", kCoin);
     w.AddScene("Coins", R"({"objects": [
         {"name": "Coins", "children": [
@@ -198,7 +198,7 @@ TEST(PrefabTest, InstanceTakesOverridesExtraComponentsAndChildren) {
 }
 
 TEST(PrefabTest, NestedPrefabsAndInstancesMadeInCode) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     w.AddPrefab("prefabs/Coin", kCoin);
     w.AddPrefab("prefabs/Pile", R"({"object": {"name": "Pile", "children": [
         {"prefab": "prefabs/Coin", "name": "Top", "overrides": [
@@ -228,7 +228,7 @@ TEST(PrefabTest, NestedPrefabsAndInstancesMadeInCode) {
 }
 
 TEST(PrefabTest, ReplacedPrefabTextIsUsedByLaterLoads) {
-    HeadlessWorld w;
+    HeadlessWorld w(TestAssets());
     w.AddPrefab("prefabs/Box", R"({"object": {"name": "Box", "tag": "Old"}})");
     w.AddScene("S", R"({"objects": [{"prefab": "prefabs/Box"}]})");
     ASSERT_TRUE(w.Load("S")) << w.errors();
