@@ -169,24 +169,22 @@ struct SceneLoader::Impl : detail::RefResolver {
     GameObject* Instance(const Json& j, Transform* parent, const std::string& parentPath,
                          const std::string& name, const std::string& slot) {
         const Json& idValue = j["prefab"];
-        std::string where = file + ": " + parentPath + "/" + (name.empty() ? "(" + slot + ")" : name);
+        std::string id = idValue.is_string() ? idValue.get<std::string>() : std::string();
+        // Until the copy exists, the place is named as the copy will most likely be.
+        std::string shown = name;
+        if (shown.empty()) shown = id.empty() ? "(" + slot + ")" : id.substr(id.rfind('/') + 1);
+        std::string where = file + ": " + parentPath + "/" + shown;
         GameObject* root = nullptr;
-        std::string id;
-        if (!idValue.is_string() || idValue.get<std::string>().empty()) {
+        if (id.empty()) {
             Error(where,
                   "\"prefab\" must be the id of a prefab (\"prefabs/Coin\"), got " + Describe(idValue));
         } else {
-            id = idValue.get<std::string>();
             std::string problem;
             root = FindPrefab(id, problem);
             if (root == nullptr) Error(where, problem);
         }
-        if (root == nullptr) {
-            // Stand-in so the rest of the entry is still checked.
-            std::string stand = name;
-            if (stand.empty()) stand = id.empty() ? "(" + slot + ")" : id.substr(id.rfind('/') + 1);
-            return world.NewObject(stand, nullptr, parent);
-        }
+        // A stand-in keeps the rest of the entry checked.
+        if (root == nullptr) return world.NewObject(shown, nullptr, parent);
         GameObject* copy = world.Copy(*root, nullptr, parent);
         if (!name.empty()) copy->SetName(name);
         return copy;
@@ -368,6 +366,12 @@ struct SceneLoader::Impl : detail::RefResolver {
                 path = p->get<std::string>();
             }
             GameObject* target = &root;
+            if (!path.empty() && path.front() == '/') {
+                Error(here, "override path '" + path +
+                                "': paths of overrides start at the instance root: write '" + path.substr(1) +
+                                "'");
+                continue;
+            }
             if (!path.empty()) {
                 std::string problem;
                 target = Walk(ChildrenOf(root), root.path(), path, false, problem);
@@ -475,6 +479,10 @@ struct SceneLoader::Impl : detail::RefResolver {
                 return "'" + text + "' is a prefab, not a " + target.name() + " asset";
             return "missing asset '" + text + "': no " + target.name() +
                    " of that id is defined in the asset library (library/*.json)";
+        }
+        if (!stack->empty() && stack->back() == text && !roots.empty()) {
+            // A prefab naming itself means its own root: each copy then refers to itself.
+            return FromObject(*roots.front(), target, 0, "prefab '" + text + "'", out);
         }
         if (assets.HasPrefab(text) || text.rfind("prefabs/", 0) == 0) {
             std::string problem;

@@ -137,6 +137,11 @@ const BadScene kBadScenes[] = {
      "field 'prefab': unknown prefab 'prefabs/Nope'"},
     {"PrefabCycle", R"({"objects": [{"prefab": "prefabs/CycA"}]})",
      "prefab cycle: prefabs/CycA -> prefabs/CycB -> prefabs/CycA"},
+    {"OverridePathFromTheTop",
+     R"({"objects": [{"prefab": "prefabs/Coin", "overrides": [{"path": "/Coin/Body", "component": "SampleLight"}]}]})",
+     "scenes/Bad.json: /Coin, overrides[0]: override path '/Coin/Body': paths of overrides start at the "
+     "instance "
+     "root: write 'Coin/Body'"},
     {"OverridePathNotFound",
      R"({"objects": [{"prefab": "prefabs/Coin", "overrides": [{"path": "Bdy", "component": "SampleLight"}]}]})",
      "scenes/Bad.json: /Coin, overrides[0]: override path 'Bdy': no object 'Bdy' under '/Coin' (did you mean "

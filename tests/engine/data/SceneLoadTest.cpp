@@ -99,7 +99,7 @@ TEST(SceneLoadTest, ReferencesResolveToObjectsComponentsAndAssets) {
         {"name": "Links", "components": [{"type": "SampleLinks", "fields": {
             "object": "/World/Lamp", "target": "/World/Lamp", "light": "/World/Lamp#1",
             "material": "materials/Red", "prefab": "prefabs/Lamp",
-            "lights": ["/World/Lamp", null, "/World/Lamp#1"]}}]},
+            "lights": ["/World/Lamp", null, "/World/Lamp#1", "prefabs/Lamp"]}}]},
         {"name": "World", "children": [{"name": "Lamp",
             "components": [{"type": "SampleLight", "fields": {"intensity": 1}},
                            {"type": "SampleLight", "fields": {"intensity": 2}}]}]}
@@ -119,11 +119,12 @@ TEST(SceneLoadTest, ReferencesResolveToObjectsComponentsAndAssets) {
     ASSERT_NE(prefab, nullptr);
     EXPECT_TRUE(prefab->isTemplate());
     EXPECT_EQ(links->prefab.get(), prefab);
-    ASSERT_EQ(links->lights.size(), 3u);
+    ASSERT_EQ(links->lights.size(), 4u);
     EXPECT_EQ(links->lights[0].get(), lights[0]);
     EXPECT_FALSE(links->lights[1]);
     EXPECT_STREQ(links->lights[1].label(), "SampleLinks.lights");
     EXPECT_EQ(links->lights[2].get(), lights[1]);
+    EXPECT_EQ(links->lights[3].get(), prefab->GetComponent<SampleLight>());  // a prefab's component
     // Unset references still name their field.
     HeadlessWorld other(TestAssets());
     other.AddScene("Empty", R"({"objects": [{"name": "E", "components": [{"type": "SampleLinks"}]}]})");
@@ -225,6 +226,19 @@ TEST(PrefabTest, NestedPrefabsAndInstancesMadeInCode) {
     EXPECT_EQ(made->GetComponent<SampleLinks>()->object.get(),
               &made->transform().Find("Body/Glow")->gameObject());
     EXPECT_EQ(made->GetComponent<SampleLinks>()->awakes, 1);
+}
+
+// A spawner that names its own prefab gets its own copy, as a reference into the prefab would.
+TEST(PrefabTest, PrefabNamingItselfRefersToEachCopy) {
+    HeadlessWorld w(TestAssets());
+    w.AddPrefab("prefabs/Self", R"({"object": {"name": "Self",
+        "components": [{"type": "SampleLinks", "fields": {"prefab": "prefabs/Self"}}]}})");
+    w.AddScene(
+        "S",
+        R"({"objects": [{"prefab": "prefabs/Self", "name": "One"}, {"prefab": "prefabs/Self", "name": "Two"}]})");
+    ASSERT_TRUE(w.Load("S")) << w.errors();
+    EXPECT_EQ(w.Get<SampleLinks>("/One")->prefab.get(), w.Find("/One"));
+    EXPECT_EQ(w.Get<SampleLinks>("/Two")->prefab.get(), w.Find("/Two"));
 }
 
 TEST(PrefabTest, ReplacedPrefabTextIsUsedByLaterLoads) {
