@@ -564,8 +564,12 @@ struct SceneLoader::Impl : detail::RefResolver {
 
     bool Finish(std::size_t errorsBefore) {
         // Fields are read even after structural problems: theirs belong in the same report.
-        SetFields();
-        ValidateAll();
+        try {
+            SetFields();
+            ValidateAll();
+        } catch (const std::exception& e) {
+            errors.Add(file + ": loading stopped: " + e.what());
+        }
         if (errors.size() != errorsBefore) {
             DiscardAll();
             return false;
@@ -589,9 +593,16 @@ std::optional<std::vector<GameObject*>> SceneLoader::LoadScene(std::string_view 
         return std::nullopt;
     }
     detail::CheckKeys(m.doc, {"objects"}, m.file, "a scene file", m.errors);
-    const Json& objects = m.doc["objects"];
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        m.BuildObject(objects[i], nullptr, "objects[" + std::to_string(i) + "]");
+    try {
+        const Json& objects = m.doc["objects"];
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            m.BuildObject(objects[i], nullptr, "objects[" + std::to_string(i) + "]");
+    } catch (const std::exception& e) {
+        // A component's constructor, say; the file is refused like any other problem.
+        m.errors.Add(m.file + ": loading stopped: " + e.what());
+        m.DiscardAll();
+        return std::nullopt;
+    }
     if (!m.Finish(before)) return std::nullopt;
     return m.roots;
 }
@@ -605,7 +616,13 @@ GameObject* SceneLoader::LoadPrefab(std::string_view text) {
         return nullptr;
     }
     detail::CheckKeys(m.doc, {"object"}, m.file, "a prefab file", m.errors);
-    m.BuildObject(m.doc["object"], nullptr, "object");
+    try {
+        m.BuildObject(m.doc["object"], nullptr, "object");
+    } catch (const std::exception& e) {
+        m.errors.Add(m.file + ": loading stopped: " + e.what());
+        m.DiscardAll();
+        return nullptr;
+    }
     if (!m.Finish(before)) return nullptr;
     return m.roots.empty() ? nullptr : m.roots.front();
 }

@@ -45,5 +45,6 @@ FF_REGISTER(SampleChecked) {
     t.Field("operation", &SampleChecked::operation);
 }
 FF_REGISTER(SampleAbstract) {}
+FF_REGISTER(SampleThrows) {}
 
 }  // namespace ff

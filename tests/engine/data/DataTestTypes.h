@@ -3,6 +3,7 @@
 // Small component and asset classes the data tests load from inline files.
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ public:
         if (!operation.empty() && operation != "Jump")
             problems.push_back("operation '" + operation + "' does not exist: use Jump");
     }
+};
+
+class SampleThrows : public Behaviour {
+    FF_CLASS(SampleThrows, Behaviour)
+public:
+    SampleThrows() { throw std::runtime_error("no SampleThrows today"); }
 };
 
 class SampleAbstract : public Behaviour {
