@@ -1,6 +1,8 @@
 #include "engine/data/AssetRegistry.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -73,117 +75,171 @@ void AssetRegistry::SetRoot(std::filesystem::path root) {
 }
 
 std::vector<std::string> AssetRegistry::LoadLibraries() {
-    std::vector<std::string> all;
     std::error_code ec;
     std::filesystem::path dir = root_ / "library";
-    if (!std::filesystem::is_directory(dir, ec)) return all;
-    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(dir, ec)) return {};
+    std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") paths.push_back(entry.path());
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        std::string label = "library/" + f.filename().string();
-        std::string text;
-        std::vector<std::string> errors;
-        if (!detail::ReadTextFile(f, text)) {
-            errors.push_back(label + ": the file cannot be read");
-            world_.log().Error(errors.back());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> unreadable;
+    std::vector<LibraryText> files;
+    for (const auto& p : paths) {
+        LibraryText f{"library/" + p.filename().string(), {}};
+        if (detail::ReadTextFile(p, f.text)) {
+            files.push_back(std::move(f));
         } else {
-            errors = AddLibraryText(label, text);
+            unreadable.push_back(f.label + ": the file cannot be read");
         }
-        all.insert(all.end(), errors.begin(), errors.end());
     }
-    return all;
-}
-
-std::vector<std::string> AssetRegistry::AddLibraryText(const std::string& fileLabel, std::string_view json) {
-    std::vector<std::string> errors = ReadLibrary(fileLabel, json);
+    std::vector<std::string> errors = ReadLibraries(files);
+    errors.insert(errors.begin(), unreadable.begin(), unreadable.end());
     for (const std::string& e : errors)
         world_.log().Error(e);
     return errors;
 }
 
-std::vector<std::string> AssetRegistry::ReadLibrary(const std::string& file, std::string_view text) {
-    LoadErrors errors;
-    std::optional<Json> doc = detail::ParseJson(text, file, errors);
-    if (!doc) return errors.lines();
-    if (!doc->is_object() || !doc->contains("assets") || !(*doc)["assets"].is_array()) {
-        errors.Add(file + ": a library file must be { \"assets\": [ ... ] }, got " + Describe(*doc));
-        return errors.lines();
-    }
-    detail::CheckKeys(*doc, {"assets"}, file, "a library file", errors);
+std::vector<std::string> AssetRegistry::AddLibraryText(const std::string& fileLabel, std::string_view json) {
+    std::vector<std::string> errors = ReadLibraries({LibraryText{fileLabel, std::string(json)}});
+    for (const std::string& e : errors)
+        world_.log().Error(e);
+    return errors;
+}
 
+namespace {
+// The assets an asset's fields refer to, arrays and records included.
+void CollectAssets(const FieldType& type, void* value, std::vector<Asset*>& out) {
+    switch (type.kind) {
+        case FieldKind::Reference:
+            if (auto* a = dynamic_cast<Asset*>(type.getRef(value))) out.push_back(a);
+            break;
+        case FieldKind::Array:
+            for (std::size_t i = 0, n = type.size(value); i < n; ++i)
+                CollectAssets(*type.element, type.at(value, i), out);
+            break;
+        case FieldKind::Struct:
+            type.target->ForEachField(
+                [&](const FieldInfo& f, const TypeInfo&) { CollectAssets(*f.type, f.address(value), out); });
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
+std::vector<std::string> AssetRegistry::ReadLibraries(const std::vector<LibraryText>& files) {
+    LoadErrors errors;
+    enum class Stage { Pending, Preparing, Done, Failed };
     struct Made {
         Asset* asset;
         const TypeInfo* type;
         const Json* fields;
         std::string where;
-        bool ok;
+        bool fieldsOk = true;
+        Stage stage = Stage::Pending;
     };
     std::vector<Made> made;
-    const Json& list = (*doc)["assets"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& e = list[i];
-        std::string where = file + ": assets[" + std::to_string(i) + "]";
-        if (!e.is_object()) {
-            errors.Add(where + ": an asset must be { \"id\", \"kind\", \"fields\" }, got " + Describe(e));
+    std::vector<Json> docs;
+    docs.reserve(files.size());  // `made` points into them
+
+    for (const LibraryText& lib : files) {
+        const std::string& file = lib.label;
+        std::optional<Json> doc = detail::ParseJson(lib.text, file, errors);
+        if (!doc) continue;
+        if (!doc->is_object() || !doc->contains("assets") || !(*doc)["assets"].is_array()) {
+            errors.Add(file + ": a library file must be { \"assets\": [ ... ] }, got " + Describe(*doc));
             continue;
         }
-        auto id = e.find("id");
-        if (id == e.end() || !id->is_string() || id->get<std::string>().empty()) {
-            errors.Add(where + ": an asset needs an \"id\" (a non-empty string)");
-            continue;
+        detail::CheckKeys(*doc, {"assets"}, file, "a library file", errors);
+        const Json& list = docs.emplace_back(std::move(*doc))["assets"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& e = list[i];
+            std::string where = file + ": assets[" + std::to_string(i) + "]";
+            if (!e.is_object()) {
+                errors.Add(where + ": an asset must be { \"id\", \"kind\", \"fields\" }, got " + Describe(e));
+                continue;
+            }
+            auto id = e.find("id");
+            if (id == e.end() || !id->is_string() || id->get<std::string>().empty()) {
+                errors.Add(where + ": an asset needs an \"id\" (a non-empty string)");
+                continue;
+            }
+            const std::string idText = id->get<std::string>();
+            where = file + ": asset '" + idText + "'";
+            detail::CheckKeys(e, kAssetKeys, where, "an asset", errors);
+            auto kind = e.find("kind");
+            if (kind == e.end() || !kind->is_string()) {
+                errors.Add(where + ": an asset needs a \"kind\": the name of an asset class");
+                continue;
+            }
+            const std::string kindName = kind->get<std::string>();
+            const TypeInfo* type = TypeRegistry::Instance().Find(kindName);
+            if (type == nullptr || !type->registered()) {
+                errors.Add(where + ": unknown asset kind '" + kindName + "'" +
+                           DidYouMean(kindName, CreatableAssetKinds()));
+                continue;
+            }
+            if (!type->isAsset()) {
+                errors.Add(where + ": '" + kindName +
+                           "' is not an asset kind (it does not derive from Asset)" +
+                           DidYouMean(kindName, CreatableAssetKinds()));
+                continue;
+            }
+            std::unique_ptr<Asset> asset = type->CreateAsset();
+            if (!asset) {
+                errors.Add(where + ": asset kind '" + kindName + "' cannot be created: it is abstract");
+                continue;
+            }
+            if (auto existing = assets_.find(idText); existing != assets_.end()) {
+                errors.Add(where + ": asset '" + idText + "' is defined twice: in " +
+                           existing->second.origin + " and in " + file + "; give one of them another id");
+                continue;
+            }
+            asset->SetId(idText);
+            type->LabelReferences(asset.get());
+            Asset* raw = asset.get();
+            assets_.emplace(idText, Owned{std::move(asset), file});
+            auto f = e.find("fields");
+            made.push_back(Made{raw, type, f != e.end() ? &*f : nullptr, where});
         }
-        where = file + ": asset '" + id->get<std::string>() + "'";
-        detail::CheckKeys(e, kAssetKeys, where, "an asset", errors);
-        auto kind = e.find("kind");
-        if (kind == e.end() || !kind->is_string()) {
-            errors.Add(where + ": an asset needs a \"kind\": the name of an asset class");
-            continue;
-        }
-        const std::string kindName = kind->get<std::string>();
-        const TypeInfo* type = TypeRegistry::Instance().Find(kindName);
-        if (type == nullptr || !type->registered()) {
-            errors.Add(where + ": unknown asset kind '" + kindName + "'" +
-                       DidYouMean(kindName, CreatableAssetKinds()));
-            continue;
-        }
-        if (!type->isAsset()) {
-            errors.Add(where + ": '" + kindName + "' is not an asset kind (it does not derive from Asset)" +
-                       DidYouMean(kindName, CreatableAssetKinds()));
-            continue;
-        }
-        std::unique_ptr<Asset> asset = type->CreateAsset();
-        if (!asset) {
-            errors.Add(where + ": asset kind '" + kindName + "' cannot be created: it is abstract");
-            continue;
-        }
-        const std::string idText = id->get<std::string>();
-        if (auto existing = assets_.find(idText); existing != assets_.end()) {
-            errors.Add(where + ": asset '" + idText + "' is defined twice: in " + existing->second.origin +
-                       " and in " + file + "; give one of them another id");
-            continue;
-        }
-        asset->SetId(idText);
-        type->LabelReferences(asset.get());
-        Asset* raw = asset.get();
-        assets_.emplace(idText, Owned{std::move(asset), file});
-        auto f = e.find("fields");
-        made.push_back(Made{raw, type, f != e.end() ? &*f : nullptr, where, true});
     }
 
-    // Fields after every asset of the file exists, so they may refer to each other in any order.
+    // Fields once every asset of the batch exists, so they may refer to each other in any order.
     LibraryRefs refs(*this, errors);
     detail::FieldReader reader(errors, refs);
-    for (Made& m : made) {
+    std::map<const Asset*, std::size_t> index;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Made& m = made[i];
+        index[m.asset] = i;
         if (m.fields == nullptr) continue;
         std::size_t before = errors.size();
         reader.ReadFields(*m.type, m.asset, *m.fields, m.where);
-        m.ok = errors.size() == before;
+        m.fieldsOk = errors.size() == before;
     }
-    for (Made& m : made) {
-        if (!m.ok) continue;
+
+    // Prepared after the assets they refer to, which may be needed to build them; an asset
+    // whose parts have problems is refused too.
+    std::function<bool(std::size_t)> prepare = [&](std::size_t i) -> bool {
+        Made& m = made[i];
+        if (m.stage == Stage::Done || m.stage == Stage::Preparing) return true;  // a loop: any order
+        if (m.stage == Stage::Failed) return false;
+        if (!m.fieldsOk) {
+            m.stage = Stage::Failed;
+            return false;
+        }
+        m.stage = Stage::Preparing;
+        std::vector<Asset*> parts;
+        m.type->ForEachField([&](const FieldInfo& f, const TypeInfo& owner) {
+            CollectAssets(*f.type, f.address(owner.Cast(m.asset)), parts);
+        });
+        for (Asset* part : parts) {
+            auto it = index.find(part);
+            if (it == index.end() || it->second == i || prepare(it->second)) continue;
+            errors.Add(m.where + ": it uses asset '" + part->id() + "', which has errors");
+            m.stage = Stage::Failed;
+            return false;
+        }
         std::string problem;
         try {
             problem = m.asset->Prepare();
@@ -192,11 +248,16 @@ std::vector<std::string> AssetRegistry::ReadLibrary(const std::string& file, std
         }
         if (!problem.empty()) {
             errors.Add(m.where + ": " + problem);
-            m.ok = false;
+            m.stage = Stage::Failed;
+            return false;
         }
-    }
+        m.stage = Stage::Done;
+        return true;
+    };
+    for (std::size_t i = 0; i < made.size(); ++i)
+        prepare(i);
     for (const Made& m : made)
-        if (!m.ok) assets_.erase(m.asset->id());
+        if (m.stage == Stage::Failed) assets_.erase(m.asset->id());
     return errors.lines();
 }
 

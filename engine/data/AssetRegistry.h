@@ -80,7 +80,12 @@ private:
         std::string origin;  // the file it was defined in, or "code"
     };
 
-    std::vector<std::string> ReadLibrary(const std::string& fileLabel, std::string_view json);
+    struct LibraryText {
+        std::string label;
+        std::string text;
+    };
+    // All files as one batch, so assets may refer to assets of any other file of it.
+    std::vector<std::string> ReadLibraries(const std::vector<LibraryText>& files);
 
     World& world_;
     std::filesystem::path root_;

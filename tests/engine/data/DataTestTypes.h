@@ -24,6 +24,11 @@ class SampleTexture : public Asset {
     FF_CLASS(SampleTexture, Asset)
 public:
     int width = 0;
+    bool ready = false;
+    std::string Prepare() override {
+        ready = width >= 0;
+        return ready ? "" : "a texture cannot have a negative width";
+    }
 };
 
 class SampleMaterial : public Asset {
@@ -34,7 +39,8 @@ public:
     int prepared = 0;
     std::string Prepare() override {
         ++prepared;
-        return {};
+        // Built from its texture, which must be ready first.
+        return texture && !texture->ready ? "its texture is not prepared" : "";
     }
 };
 

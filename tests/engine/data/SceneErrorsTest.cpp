@@ -277,6 +277,27 @@ TEST(LibraryErrorsTest, BadDefinitionsAreReportedAndOnlyTheGoodOnesKept) {
     EXPECT_NE(w.assets().Get<SampleMaterial>("materials/Red"), nullptr);
 }
 
+// Assets are prepared after the assets they use; one that uses a broken asset is refused too.
+TEST(LibraryErrorsTest, PartsArePreparedFirstAndBrokenPartsSpreadToTheirUsers) {
+    HeadlessWorld w(TestAssets());
+    std::vector<std::string> errors = w.AddLibrary("library/l.json", R"({"assets": [
+        {"id": "materials/Good", "kind": "SampleMaterial", "fields": {"texture": "textures/Fine"}},
+        {"id": "materials/Sad", "kind": "SampleMaterial", "fields": {"texture": "textures/Bad"}},
+        {"id": "textures/Fine", "kind": "SampleTexture", "fields": {"width": 8}},
+        {"id": "textures/Bad", "kind": "SampleTexture", "fields": {"width": -1}}
+    ]})");
+    EXPECT_EQ(errors.size(), 2u) << w.errors();
+    EXPECT_TRUE(
+        w.log().Contains("library/l.json: asset 'textures/Bad': a texture cannot have a negative width"));
+    EXPECT_TRUE(
+        w.log().Contains("library/l.json: asset 'materials/Sad': it uses asset 'textures/Bad', which has "
+                         "errors"));
+    ASSERT_NE(w.assets().Get<SampleMaterial>("materials/Good"), nullptr);
+    EXPECT_EQ(w.assets().Get<SampleMaterial>("materials/Good")->prepared, 1);
+    EXPECT_EQ(w.assets().Find("materials/Sad"), nullptr);
+    EXPECT_EQ(w.assets().Find("textures/Bad"), nullptr);
+}
+
 TEST(LibraryErrorsTest, InvalidJsonAndWrongShape) {
     HeadlessWorld w(TestAssets());
     std::vector<std::string> a = w.AddLibrary("library/a.json", "{\"assets\": [\n  {\"id\": }\n]}");

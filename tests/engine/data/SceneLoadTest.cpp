@@ -265,8 +265,12 @@ TEST(AssetFolderTest, BuildListScenesPrefabsAndLibrariesComeFromTheFolder) {
     Write(
         dir / "prefabs/Crate.json",
         R"({"object": {"name": "Crate", "components": [{"type": "SampleLinks", "fields": {"material": "materials/Wood"}}]}})");
-    Write(dir / "library/a.json", R"({"assets": [{"id": "materials/Wood", "kind": "SampleMaterial"}]})");
+    // Files may refer to each other's assets whatever their order.
+    Write(
+        dir / "library/a.json",
+        R"({"assets": [{"id": "materials/Wood", "kind": "SampleMaterial", "fields": {"texture": "textures/Grain"}}]})");
     Write(dir / "library/b.json", R"({"assets": [{"id": "materials/Wood", "kind": "SampleMaterial"}]})");
+    Write(dir / "library/z.json", R"({"assets": [{"id": "textures/Grain", "kind": "SampleTexture"}]})");
     Write(dir / "library/notes.txt", "not read");
 
     HeadlessWorld w({.assetRoot = dir.path()});
@@ -284,6 +288,8 @@ TEST(AssetFolderTest, BuildListScenesPrefabsAndLibrariesComeFromTheFolder) {
     ASSERT_TRUE(w.Load("10_First")) << w.errors();
     EXPECT_EQ(w.world().activeScene().buildIndex(), 0);
     EXPECT_EQ(w.Get<SampleLinks>("/C")->material.get(), w.assets().Find("materials/Wood"));
+    EXPECT_EQ(w.assets().Get<SampleMaterial>("materials/Wood")->texture.get(),
+              w.assets().Find("textures/Grain"));
     ASSERT_TRUE(w.Load("20_Second")) << w.errors();
     EXPECT_NE(w.Find("/Inline"), nullptr);  // the inline text replaced the file
     EXPECT_FALSE(w.Load("Ghost"));
