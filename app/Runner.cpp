@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 
@@ -15,7 +16,8 @@ int RunHeadless(const Options& o, std::ostream& out) {
     World world(WorldOptions{nullptr, o.seed});
     world.MakeCurrent();
     world.log().SetMinimumLevel(o.verbose ? LogLevel::Debug : LogLevel::Info);
-    world.log().AddSink([&out](const LogEntry& e) { out << '[' << LogLevelName(e.level) << "] " << e.message << '\n'; });
+    world.log().AddSink(
+        [&out](const LogEntry& e) { out << '[' << LogLevelName(e.level) << "] " << e.message << '\n'; });
 
     fs::path dataDir = o.dataDir.empty() ? Preferences::DefaultFolder() : fs::path(o.dataDir);
     world.UsePreferences(Preferences::OpenFile(dataDir / Preferences::kFileName, world.log()));
@@ -37,7 +39,8 @@ int RunHeadless(const Options& o, std::ostream& out) {
     std::string target = o.scene.empty() ? scenes.buildList().front() : o.scene;
     if (scenes.GetBuildIndex(target) < 0) {
         out << "fangforge: scene '" << target << "' is not in the build list; it has:";
-        for (const std::string& name : scenes.buildList()) out << ' ' << name;
+        for (const std::string& name : scenes.buildList())
+            out << ' ' << name;
         out << '\n';
         return kExitUsage;
     }
@@ -50,14 +53,15 @@ int RunHeadless(const Options& o, std::ostream& out) {
 
     // Count frames rather than add up seconds, so the run length does not drift.
     long frames = 1;
-    const long total = o.seconds < 0 ? -1 : static_cast<long>(o.seconds / o.step + 0.5);
+    const long total = o.seconds < 0 ? -1 : std::lround(o.seconds / o.step);
     while ((total < 0 || frames < total) && !world.app().quitRequested()) {
         world.Step(o.step);
         ++frames;
     }
     world.Shutdown();
     out << "fangforge: " << frames << " frames (" << static_cast<double>(frames) * o.step << " s) in scene '"
-        << world.activeScene().name() << "'" << (world.app().quitRequested() ? ", quit by the game" : "") << '\n';
+        << world.activeScene().name() << "'" << (world.app().quitRequested() ? ", quit by the game" : "")
+        << '\n';
     return kExitOk;
 }
 

@@ -23,8 +23,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;  // NOLINT(cppcoreguidelines-no-malloc)
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }                 // NOLINT(cppcoreguidelines-no-malloc)
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }    // NOLINT(cppcoreguidelines-no-malloc)
+void operator delete(void* p) noexcept {
+    std::free(p);
+}  // NOLINT(cppcoreguidelines-no-malloc)
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}  // NOLINT(cppcoreguidelines-no-malloc)
 
 namespace ff {
 namespace {
@@ -42,7 +46,8 @@ public:
 
 template <class T>
 void Populate(World& world, int n) {
-    for (int i = 0; i < n; ++i) world.CreateGameObject("o")->AddComponent<T>();
+    for (int i = 0; i < n; ++i)
+        world.CreateGameObject("o")->AddComponent<T>();
     world.Step(0.016);  // starts them
 }
 
@@ -52,13 +57,15 @@ void BM_FrameWithUpdate(benchmark::State& state) {
     Populate<Spinner>(world, static_cast<int>(state.range(0)));
     world.Step(0.016);
     long before = gAllocations.load();
-    for (auto _ : state) world.Step(0.016);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state)
+        world.Step(0.016);
     long allocs = gAllocations.load() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithUpdate)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -68,14 +75,17 @@ void BM_RawVirtualLoop(benchmark::State& state) {
     world.MakeCurrent();
     Populate<Spinner>(world, static_cast<int>(state.range(0)));
     std::vector<Behaviour*> objects;
-    for (Spinner* s : world.FindObjectsOfType<Spinner>()) objects.push_back(s);
+    for (Spinner* s : world.FindObjectsOfType<Spinner>())
+        objects.push_back(s);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
-        for (Behaviour* o : objects) o->Update();
+        for (Behaviour* o : objects)
+            o->Update();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawVirtualLoop)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -83,10 +93,12 @@ void BM_FrameWithoutUpdate(benchmark::State& state) {
     World world;
     world.MakeCurrent();
     Populate<Idle>(world, static_cast<int>(state.range(0)));
-    for (auto _ : state) world.Step(0.016);
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state)
+        world.Step(0.016);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithoutUpdate)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -109,14 +121,19 @@ void BM_TimerRoutines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const double dt = 0.01;
     auto* t = world.CreateGameObject("timers")->AddComponent<Ticker>();
-    for (int i = 0; i < n; ++i) t->StartCoroutine(t->Loop(dt * (1 + i % 100) - dt / 2, dt * 100));
-    for (int i = 0; i < 200; ++i) world.Step(dt);
+    for (int i = 0; i < n; ++i)
+        t->StartCoroutine(t->Loop(dt * (1 + i % 100) - dt / 2, dt * 100));
+    for (int i = 0; i < 200; ++i)
+        world.Step(dt);
     long start = t->resumes;
-    for (auto _ : state) world.Step(dt);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state)
+        world.Step(dt);
     double due = static_cast<double>(t->resumes - start) / static_cast<double>(state.iterations());
     state.counters["due_per_frame"] = benchmark::Counter(due);
-    state.counters["ns_per_due"] = benchmark::Counter(due * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_due"] =
+        benchmark::Counter(due * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TimerRoutines)->Arg(10000)->Arg(100000);
 

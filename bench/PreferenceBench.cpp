@@ -54,12 +54,14 @@ void CommitWrites(benchmark::State& state) {
         return;
     }
     std::vector<std::string> keys;
+    keys.reserve(50);
     for (int i = 0; i < 50; ++i)
         keys.push_back("Setting" + std::to_string(i));
 
     std::vector<double> micros;
     micros.reserve(1 << 16);
     int value = 0;
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int k = 0; k < keysPerFrame; ++k)

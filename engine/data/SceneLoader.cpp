@@ -29,6 +29,7 @@ const std::vector<std::string> kOverrideKeys = {"path", "component", "index", "f
 
 std::vector<std::string> NamesOf(const std::vector<GameObject*>& objects) {
     std::vector<std::string> names;
+    names.reserve(objects.size());
     for (GameObject* o : objects)
         names.push_back(o->name());
     return names;

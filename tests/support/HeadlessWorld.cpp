@@ -18,7 +18,7 @@ std::filesystem::path HeadlessWorld::DefaultAssetRoot() {
     return FF_TEST_ASSET_DIR;
 }
 
-HeadlessWorld::HeadlessWorld(Options options) {
+HeadlessWorld::HeadlessWorld(const Options& options) {
     WorldOptions wo;
     wo.seed = options.seed;
     world_ = std::make_unique<World>(std::move(wo));

@@ -33,7 +33,7 @@ class HeadlessWorld {
 public:
     using Options = HeadlessWorldOptions;
 
-    explicit HeadlessWorld(Options options = {});
+    explicit HeadlessWorld(const Options& options = {});
     ~HeadlessWorld();
     HeadlessWorld(const HeadlessWorld&) = delete;
     HeadlessWorld& operator=(const HeadlessWorld&) = delete;

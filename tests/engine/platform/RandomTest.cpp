@@ -14,6 +14,7 @@ namespace {
 
 std::vector<std::uint32_t> Draw(Random& random, int n) {
     std::vector<std::uint32_t> out;
+    out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         out.push_back(random.NextUInt());
     return out;
