@@ -69,7 +69,9 @@ std::unique_ptr<Component> TypeInfo::Create() const {
     return create_ ? create_() : nullptr;
 }
 
-std::unique_ptr<Asset> TypeInfo::CreateAsset() const { return createAsset_ ? createAsset_() : nullptr; }
+std::unique_ptr<Asset> TypeInfo::CreateAsset() const {
+    return createAsset_ ? createAsset_() : nullptr;
+}
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&, const TypeInfo&)>& fn) const {
     if (base_ != nullptr) base_->ForEachField(fn);

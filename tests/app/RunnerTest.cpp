@@ -23,7 +23,9 @@ public:
         if (--frames == 0) App::Quit();
     }
 };
-FF_REGISTER(QuitAfter) { t.Field("frames", &QuitAfter::frames); }
+FF_REGISTER(QuitAfter) {
+    t.Field("frames", &QuitAfter::frames);
+}
 
 struct TempAssets {
     fs::path root;
@@ -33,9 +35,11 @@ struct TempAssets {
         fs::remove_all(root);
         fs::create_directories(root / "scenes");
         Write("build.json", R"({"scenes": ["Main", "Broken"]})");
-        Write("scenes/Main.json",
-              R"({"objects": [{"name": "Bot", "components": [{"type": "QuitAfter", "fields": {"frames": 3}}]}]})");
-        Write("scenes/Broken.json", R"({"objects": [{"name": "Bad", "components": [{"type": "NoSuchType"}]}]})");
+        Write(
+            "scenes/Main.json",
+            R"({"objects": [{"name": "Bot", "components": [{"type": "QuitAfter", "fields": {"frames": 3}}]}]})");
+        Write("scenes/Broken.json",
+              R"({"objects": [{"name": "Bad", "components": [{"type": "NoSuchType"}]}]})");
     }
     ~TempAssets() { fs::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) const { std::ofstream(root / rel) << text; }
@@ -43,7 +47,8 @@ struct TempAssets {
 
 int RunProgram(const std::vector<std::string>& args, std::string& out, std::string& err) {
     std::vector<const char*> argv{"fangforge"};
-    for (const auto& a : args) argv.push_back(a.c_str());
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
     std::ostringstream o, e;
     app::Options options;
     int code;
@@ -60,8 +65,9 @@ int RunProgram(const std::vector<std::string>& args, std::string& out, std::stri
 TEST(Runner, RunsTheFirstSceneUntilTheGameQuitsAndPrintsTheLog) {
     TempAssets assets;
     std::string out, err;
-    int code = RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "data").string()},
-                   out, err);
+    int code = RunProgram(
+        {"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "data").string()}, out,
+        err);
     EXPECT_EQ(code, app::kExitOk) << out;
     EXPECT_NE(out.find("[info] frame 3"), std::string::npos) << out;
     EXPECT_NE(out.find("3 frames"), std::string::npos) << out;
@@ -73,9 +79,9 @@ TEST(Runner, StopsAfterTheGivenSeconds) {
     TempAssets assets;
     assets.Write("scenes/Main.json", R"({"objects": [{"name": "Idle"}]})");
     std::string out, err;
-    int code = RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "d").string(),
-                    "--seconds", "2", "--step", "0.1"},
-                   out, err);
+    int code = RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir",
+                           (assets.root / "d").string(), "--seconds", "2", "--step", "0.1"},
+                          out, err);
     EXPECT_EQ(code, app::kExitOk);
     EXPECT_NE(out.find("20 frames (2 s) in scene 'Main'"), std::string::npos) << out;
 }
@@ -84,8 +90,8 @@ TEST(Runner, ASceneWithErrorsExitsNonZeroWithTheErrorsListed) {
     TempAssets assets;
     std::string out, err;
     int code = RunProgram({"--headless", "--scene", "Broken", "--assets", assets.root.string(), "--data-dir",
-                    (assets.root / "d").string()},
-                   out, err);
+                           (assets.root / "d").string()},
+                          out, err);
     EXPECT_EQ(code, app::kExitSceneFailed);
     EXPECT_NE(out.find("scenes/Broken.json"), std::string::npos) << out;
     EXPECT_NE(out.find("NoSuchType"), std::string::npos) << out;
@@ -123,8 +129,8 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
 TEST(Runner, HelpListsEveryOption) {
     std::string out, err;
     EXPECT_EQ(RunProgram({"--help"}, out, err), 0);
-    for (const char* option :
-         {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets", "--seed", "--offline", "--verbose"})
+    for (const char* option : {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets",
+                               "--seed", "--offline", "--verbose"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 

@@ -25,7 +25,8 @@ public:
 class Listener : public Behaviour {
 public:
     void Start() override {
-        world().scenes().AddSceneLoadedListener([](Scene& s) { Trace().push_back("loaded " + s.name()); }, this);
+        world().scenes().AddSceneLoadedListener([](Scene& s) { Trace().push_back("loaded " + s.name()); },
+                                                this);
     }
 };
 
@@ -136,7 +137,9 @@ public:
     Ref<Transform> outside;
     Ref<Holder> self;
     int notReflected = 0;
-    void Awake() override { Trace().push_back("Holder.Awake at " + std::to_string(transform().position().x)); }
+    void Awake() override {
+        Trace().push_back("Holder.Awake at " + std::to_string(transform().position().x));
+    }
 };
 FF_REGISTER(Holder) {
     t.Field("speed", &Holder::speed)
