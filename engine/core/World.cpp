@@ -39,10 +39,7 @@ World::World(WorldOptions options)
 World::~World() {
     World* previous = gCurrent;
     gCurrent = this;  // OnDestroy code may use the facades
-    std::vector<GameObject*> roots = activeScene_->roots_;
-    roots.insert(roots.end(), persistentScene_.roots_.begin(), persistentScene_.roots_.end());
-    for (GameObject* r : roots)
-        RemoveNow(*r);
+    RemoveAllRoots({activeScene_.get(), &persistentScene_});
     // What is left are prefab templates and their children: no callbacks ever ran on them.
     for (auto& o : objects_)
         ForEachBehaviour(*o, [](Behaviour& b) { b.EndTasks(); });
@@ -506,6 +503,43 @@ void World::RemoveNow(GameObject& root) {
     FreeSubtree(root);  // walks the tree again: OnDestroy may have added children, which go too
 }
 
+void World::RemoveAllRoots(std::initializer_list<Scene*> scenes) {
+    // Taken one at a time from the live lists, not from a copy: OnDestroy code may make, move
+    // or keep roots meanwhile. Past the budget (an object that makes another in every OnDestroy)
+    // the rest go without callbacks, so this ends.
+    std::size_t budget = 4096;
+    for (Scene* s : scenes)
+        budget += s->roots_.size();
+    bool warned = false;
+    for (bool again = true; again;) {
+        again = false;
+        for (Scene* s : scenes) {
+            while (!s->roots_.empty()) {
+                again = true;
+                GameObject& root = *s->roots_.front();
+                if (budget > 0) {
+                    --budget;
+                    RemoveNow(root);
+                    continue;
+                }
+                if (!warned)
+                    log_.Error("objects kept making objects in OnDestroy; the rest go without callbacks");
+                warned = true;
+                MarkDestroying(root);
+                std::vector<GameObject*> all;
+                CollectSubtree(root, all);
+                for (GameObject* go : all) {
+                    go->activeInHierarchy_ = false;
+                    for (auto& sys : systems_)
+                        sys->ObjectRemoved(*go);
+                }
+                DetachFromParentOrScene(root);
+                FreeSubtree(root);
+            }
+        }
+    }
+}
+
 void World::RemoveComponentNow(Component& c) {
     GameObject& go = c.gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
@@ -626,9 +660,7 @@ void World::ApplySceneLoad() {
         log_.Error("Scene '" + request.name + "' has errors and was not loaded; the current scene stays");
         return;
     }
-    std::vector<GameObject*> old = activeScene_->roots_;
-    for (GameObject* r : old)
-        RemoveNow(*r);
+    RemoveAllRoots({activeScene_.get()});
     FlushDestroyed();
     activeScene_->loaded_ = false;
     activeScene_ = std::make_unique<Scene>(request.name, request.index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -155,6 +156,7 @@ private:
     void FlushDestroyed();
     void MarkDestroying(GameObject& object);
     void RemoveNow(GameObject& object);
+    void RemoveAllRoots(std::initializer_list<Scene*> scenes);  // unload, teardown
     void RemoveComponentNow(Component& component);
     void DetachFromParentOrScene(GameObject& object);
     GameObject* Clone(const GameObject& original, Scene* scene, Transform* parent,
