@@ -197,11 +197,15 @@ void World::Enliven(GameObject& go) {
         if (b->enabled_ && !b->running_ && !b->destroying_) StartBehaviour(*b);
         if (!go.activeInHierarchy_ || go.destroying_) return;
     }
-    // Index loop: children may be added by the callbacks below.
-    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i) {
-        GameObject& child = go.transform_->children_[i]->gameObject();
+    // Index loop: the callbacks below may add children, or move one away (then the next one
+    // is at the same index).
+    const auto& children = go.transform_->children_;
+    for (std::size_t i = 0; i < children.size();) {
+        Transform* t = children[i];
+        GameObject& child = t->gameObject();
         if (child.activeSelf_ && child.live_) Enliven(child);
         if (!go.activeInHierarchy_ || go.destroying_) return;
+        if (i < children.size() && children[i] == t) ++i;
     }
 }
 
@@ -212,8 +216,12 @@ void World::Deaden(GameObject& go, bool ending) {
         StopBehaviour(b);
         b.EndTasks();
     });
-    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i)
-        Deaden(go.transform_->children_[i]->gameObject(), ending);
+    const auto& children = go.transform_->children_;
+    for (std::size_t i = 0; i < children.size();) {
+        Transform* t = children[i];
+        Deaden(t->gameObject(), ending);
+        if (i < children.size() && children[i] == t) ++i;  // else it moved away: the next is at i
+    }
 }
 
 void World::OnActiveChanged(GameObject& go) {
