@@ -212,14 +212,20 @@ void World::Enliven(GameObject& go) {
 void World::Deaden(GameObject& go, bool ending) {
     if (!go.activeInHierarchy_) return;
     go.activeInHierarchy_ = false;
-    ForEachBehaviour(go, [&](Behaviour& b) {
-        StopBehaviour(b);
-        b.EndTasks();
-    });
+    // An OnDisable may switch this object on again; the activation walk then restarted what was
+    // stopped, and going on would stop the rest under an active object.
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
+        if (b == nullptr) continue;
+        StopBehaviour(*b);
+        if (go.activeInHierarchy_) return;
+        b->EndTasks();
+    }
     const auto& children = go.transform_->children_;
     for (std::size_t i = 0; i < children.size();) {
         Transform* t = children[i];
         Deaden(t->gameObject(), ending);
+        if (go.activeInHierarchy_) return;
         if (i < children.size() && children[i] == t) ++i;  // else it moved away: the next is at i
     }
 }
