@@ -244,6 +244,9 @@ void World::OnActiveChanged(GameObject& go) {
 void World::OnEnabledChanged(Behaviour& b) {
     GameObject& go = b.gameObject();
     if (!go.live_ || !go.activeInHierarchy_ || b.destroying_ || go.destroying_) return;
+    // Not awake yet while its object's activation walk has not reached it (switched on from a
+    // sibling's Awake): the walk wakes it first and starts it then.
+    if (!b.awoken_) return;
     if (b.enabled_ && !b.running_) {
         StartBehaviour(b);
     } else if (!b.enabled_ && b.running_) {
