@@ -129,6 +129,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                       ": it is the object itself or one of its children");
         return;
     }
+    // A destroyed object goes with the hierarchy it was destroyed in: moved out it would never be
+    // removed, and an object moved under one being removed would go without its OnDestroy.
+    if (go.destroying() || (parent != nullptr && parent->gameObject().destroying())) {
+        w.log().Error("cannot put " + go.DebugName() + " under " +
+                      (parent != nullptr ? parent->gameObject().DebugName() : std::string("the scene")) +
+                      ": destroyed objects cannot be moved or take children");
+        return;
+    }
     if (parent != nullptr && parent->gameObject().isTemplate() != go.isTemplate()) {
         w.log().Error("cannot put " + go.DebugName() + " under " + parent->gameObject().DebugName() +
                       ": a prefab and a scene object cannot be parented to each other");
