@@ -20,7 +20,7 @@ bool Behaviour::isActiveAndEnabled() const {
 
 void Behaviour::StartCoroutine(Routine routine) {
     GameObject& go = gameObject();
-    if (!go.activeInHierarchy() || go.destroying()) {
+    if (!go.activeInHierarchy() || go.destroying() || destroying()) {
         world().log().Warning("Routine couldn't be started because the game object " + go.DebugName() +
                               " is inactive or destroyed");
         return;  // the routine's frame is freed with `routine`
@@ -35,7 +35,7 @@ void Behaviour::StopAllCoroutines() {
 
 void Behaviour::Schedule(std::function<void()> fn, std::string key, double delay, double rate) {
     GameObject& go = gameObject();
-    if (!go.activeInHierarchy() || go.destroying()) return;  // would be ended at once
+    if (!go.activeInHierarchy() || go.destroying() || destroying()) return;  // would be ended at once
     world().scheduler().ScheduleCall(this, std::move(fn), std::move(key), delay, rate);
 }
 
