@@ -6,8 +6,14 @@
 namespace ff {
 
 int64_t TimeState::ToMicros(double seconds) {
-    if (!std::isfinite(seconds)) return seconds > 0 ? INT64_MAX / 4 : 0;
-    return std::llround(seconds * 1e6);
+    // Past a quarter of the range a wait is as good as forever; clamping there also keeps
+    // llround in range and the clocks' sums from overflowing.
+    constexpr int64_t kForever = INT64_MAX / 4;
+    if (!std::isfinite(seconds)) return seconds > 0 ? kForever : 0;
+    double us = seconds * 1e6;
+    if (us >= static_cast<double>(kForever)) return kForever;
+    if (us <= -static_cast<double>(kForever)) return -kForever;
+    return std::llround(us);
 }
 
 bool TimeState::SetTimeScale(float scale) {
