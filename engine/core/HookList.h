@@ -21,9 +21,12 @@ public:
     template <class F>
     void Walk(F&& f) {
         walking_ = true;
-        // Index loop: the vector does not grow during the walk (additions wait in pending_).
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (Behaviour* b = items_[i]) f(b);
+        // The array neither grows nor moves during the walk (additions wait in pending_;
+        // removals write a null in place), so its start and length can be held.
+        Behaviour* const* items = items_.data();
+        const std::size_t n = items_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (Behaviour* b = items[i]) f(b);
         }
         walking_ = false;
         Settle();

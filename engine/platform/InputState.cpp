@@ -29,6 +29,7 @@ void InputState::FeedKey(int index, bool down) {
     const auto i = static_cast<std::size_t>(index);
     const bool latest = held_[i] != (unsampled_[i] % 2 == 1);
     if (down == latest) return;  // repeats change nothing
+    if (unsampled_[i] == 0) ++keysWaiting_;
     if (unsampled_[i] == kMaxUnsampled) {
         // Dropping the last unsampled change leaves the same end state as adding this one.
         --unsampled_[i];
@@ -101,11 +102,12 @@ float InputState::RawDirection(KeyCode negative, KeyCode negativeAlt, KeyCode po
 
 void InputState::BeginFrame(float unscaledDeltaTime) {
     anyKeyDown_ = false;
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-        down_[i] = false;
-        up_[i] = false;
+    down_.fill(false);
+    up_.fill(false);
+    // Most frames nobody touched a key: skip the walk over every key code.
+    for (std::size_t i = 0; keysWaiting_ > 0 && i < held_.size(); ++i) {
         if (unsampled_[i] == 0) continue;
-        --unsampled_[i];
+        if (--unsampled_[i] == 0) --keysWaiting_;
         held_[i] = !held_[i];
         (held_[i] ? down_[i] : up_[i]) = true;
         anyKeyDown_ = anyKeyDown_ || held_[i];

@@ -80,6 +80,7 @@ private:
     std::array<bool, kKeyCodeCount> down_{};
     std::array<bool, kKeyCodeCount> up_{};
     std::array<std::uint8_t, kKeyCodeCount> unsampled_{};
+    int keysWaiting_ = 0;  // keys whose unsampled_ is not 0
 
     Vector2 pendingMousePosition_{};
     Vector2 mousePosition_{};
