@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include <memory>
+
 namespace ff {
 
 class Scheduler;
@@ -17,18 +19,27 @@ inline constexpr uint32_t kNoTask = UINT32_MAX;
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+        std::coroutine_handle<promise_type> parent;  // the routine awaiting this one, if any
         std::exception_ptr error;
         uint32_t task = kNoTask;  // scheduler slot of the outermost routine
         Scheduler* scheduler = nullptr;
+        // The object whose member function this is (or whose reference came first): a
+        // routine may run on another behaviour, and must end if this object goes first. Only
+        // the address is kept: the class may still be incomplete where the frame is made.
+        const void* self = nullptr;
+
+        promise_type() = default;
+        template <class Self, class... Args>
+        explicit promise_type(Self& object, Args&&... /*args*/) : self(std::addressof(object)) {}
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
+                auto next = h.promise().parent;
+                if (next) return next;
+                return std::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -61,15 +72,19 @@ public:
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
         std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-            child.promise().continuation = parent;
+            child.promise().parent = parent;
             child.promise().task = parent.promise().task;
             child.promise().scheduler = parent.promise().scheduler;
+            BindSelf(child);
             return child;
         }
         void await_resume() const {
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);
         }
     };
+    // Ties the task to the object a sub-routine belongs to (see promise_type::self).
+    static void BindSelf(Handle h) noexcept;
+
     SubAwaiter operator co_await() & noexcept { return SubAwaiter{handle_}; }
     SubAwaiter operator co_await() && noexcept { return SubAwaiter{handle_}; }
 

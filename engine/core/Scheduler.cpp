@@ -18,9 +18,10 @@ struct Scheduler::Task {
     Clock clock = Clock::Scaled;
     Behaviour* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;
+    Routine::Handle leaf;
     std::function<void()> call;
     std::string key;
+    std::vector<const void*> bound;  // entries of bound_ to drop when the task ends
     int64_t rateUs = -1;
     int64_t dueUs = 0;
 };
@@ -70,6 +71,16 @@ void Scheduler::Free(uint32_t id) {
     t.call = nullptr;
     t.key.clear();
     t.leaf = {};
+    for (const void* self : t.bound) {
+        auto [first, last] = bound_.equal_range(self);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == id) {
+                bound_.erase(it);
+                break;
+            }
+        }
+    }
+    t.bound.clear();
     Routine::Handle root = std::exchange(t.root, {});
     free_.push_back(id);
     --live_;
@@ -103,6 +114,7 @@ uint32_t Scheduler::StartRoutine(Behaviour* owner, Routine::Handle root) {
     t.leaf = root;
     root.promise().task = id;
     root.promise().scheduler = this;
+    Bind(id, root.promise().self);
     uint32_t generation = t.generation;
     Run(id);
     return tasks_[id].used && tasks_[id].generation == generation ? id : kNoTask;
@@ -134,6 +146,25 @@ void Scheduler::Suspend(uint32_t id, Routine::Handle leaf, Clock clock, double s
         int64_t now = clock == Clock::Real ? time_.realNowUs() : time_.scaledNowUs();
         Push(id, clock, now + us);
     }
+}
+
+void Scheduler::Bind(uint32_t id, const void* self) {
+    if (self == nullptr || id >= tasks_.size() || !tasks_[id].used) return;
+    Task& t = tasks_[id];
+    if (t.owner != nullptr && self == dynamic_cast<const void*>(t.owner)) return;  // its own code
+    if (std::find(t.bound.begin(), t.bound.end(), self) != t.bound.end()) return;
+    t.bound.push_back(self);
+    bound_.emplace(self, id);
+}
+
+void Scheduler::ObjectRemoved(const void* self) {
+    if (bound_.empty()) return;
+    std::vector<uint32_t> ending;
+    auto [first, last] = bound_.equal_range(self);
+    for (auto it = first; it != last; ++it)
+        ending.push_back(it->second);
+    for (uint32_t id : ending)
+        Cancel(id);
 }
 
 void Scheduler::Cancel(uint32_t id) {
@@ -184,7 +215,7 @@ void Scheduler::Report(const Task& t, const char* what, const std::exception* e)
 void Scheduler::Run(uint32_t id) {
     tasks_[id].running = true;
     if (tasks_[id].isRoutine) {
-        std::coroutine_handle<> leaf = std::exchange(tasks_[id].leaf, {});
+        Routine::Handle leaf = std::exchange(tasks_[id].leaf, {});
         leaf.resume();         // exceptions are caught by the promise
         Task& t = tasks_[id];  // re-fetch: the routine may have added tasks
         t.running = false;
@@ -243,6 +274,11 @@ void Scheduler::RunDue() {
     nextFrameRunning_.clear();
     RunHeap(scaled_, time_.scaledNowUs());
     RunHeap(real_, time_.realNowUs());
+}
+
+void Routine::BindSelf(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (p.scheduler != nullptr) p.scheduler->Bind(p.task, p.self);
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -37,6 +38,12 @@ public:
 
     // Called by the awaitables.
     void Suspend(uint32_t task, Routine::Handle leaf, Clock clock, double seconds);
+
+    // Records that the task runs code of the object at `self` (not its owner), so that it
+    // ends when that object is removed.
+    void Bind(uint32_t task, const void* self);
+    // An object is being removed: end the tasks bound to it. Cheap when none are.
+    void ObjectRemoved(const void* self);
 
     // Ends a task without resuming it. Safe from inside the task itself.
     void Cancel(uint32_t task);
@@ -75,6 +82,7 @@ private:
     std::vector<Entry> real_;
     std::vector<Entry> nextFrame_;
     std::vector<Entry> nextFrameRunning_;
+    std::unordered_multimap<const void*, uint32_t> bound_;  // foreign objects -> tasks running their code
     uint64_t seq_ = 0;
     std::size_t live_ = 0;
 };

@@ -423,6 +423,8 @@ void World::FreeSubtree(GameObject& root) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         GameObject* go = *it;
         ForEachBehaviour(*go, [](Behaviour& b) { b.EndTasks(); });
+        for (const auto& c : go->components_)
+            scheduler_.ObjectRemoved(dynamic_cast<const void*>(c.get()));
         std::size_t index = go->worldIndex_;
         std::unique_ptr<GameObject> owned = std::move(objects_[index]);
         if (index + 1 != objects_.size()) {
@@ -564,6 +566,7 @@ void World::RemoveComponentNow(Component& c) {
         if (b->awoken_ && b->HasHook(kHookOnDestroy)) Guard(b, "OnDestroy", [b] { b->OnDestroy(); });
         b->EndTasks();
     }
+    scheduler_.ObjectRemoved(dynamic_cast<const void*>(&c));
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

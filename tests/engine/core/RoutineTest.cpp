@@ -37,6 +37,10 @@ public:
         co_await Sub();
         Trace().push_back("after sub@" + std::to_string(Time::frameCount()));
     }
+    Routine CallOther(Waiter* other) {
+        co_await other->Sub();  // the other's code runs inside this routine
+        Trace().push_back("after other");
+    }
     Routine Sub() {
         co_await Wait(0.2);
         Trace().push_back("sub@" + std::to_string(Time::frameCount()));
@@ -140,6 +144,34 @@ TEST(Routines, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
     b->StartCoroutine(b->Scaled(0.1));
     EXPECT_TRUE(Trace().empty());
     EXPECT_TRUE(w.log.Contains("inactive"));
+}
+
+TEST(Routines, ARoutineStartedOnAnotherBehaviourEndsWhenItsOwnObjectGoes) {
+    test::CoreWorld w;
+    auto* host = w.world.CreateGameObject("Host")->AddComponent<Waiter>();
+    auto* guest = w.world.CreateGameObject("Guest")->AddComponent<Waiter>();
+    host->StartCoroutine(guest->Nested());  // guest's code, run by host
+    Destroy(&guest->gameObject());
+    w.Step(0.1, 4);  // resuming would touch the freed guest
+    EXPECT_TRUE(Trace().empty()) << ::testing::PrintToString(Trace());
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 0u);
+}
+
+TEST(Routines, ASubRoutineOfAnotherObjectEndsTheRoutineWhenThatObjectGoes) {
+    test::CoreWorld w;
+    auto* host = w.world.CreateGameObject("Host")->AddComponent<Waiter>();
+    auto* other = w.world.CreateGameObject("Other")->AddComponent<Waiter>();
+    host->StartCoroutine(host->CallOther(other));
+    Destroy(&other->gameObject());
+    w.Step(0.1, 4);
+    EXPECT_TRUE(Trace().empty()) << ::testing::PrintToString(Trace());
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 0u);
+
+    // While both live, it runs to the end as usual.
+    auto* other2 = w.world.CreateGameObject("Other2")->AddComponent<Waiter>();
+    host->StartCoroutine(host->CallOther(other2));
+    w.Step(0.1, 3);
+    EXPECT_EQ(Trace().back(), "after other");
 }
 
 TEST(TimedCalls, OnceRepeatingAndCancel) {
