@@ -18,6 +18,17 @@ void ForEachBehaviour(GameObject& go, F&& f) {
     }
 }
 
+// Runs fn on each live entry of the queue; entries fn adds run in a further round, up to a bound.
+template <class T, class F>
+void DrainInRounds(std::vector<Ref<T>>& queue, int rounds, F&& fn) {
+    for (int round = 0; round < rounds && !queue.empty(); ++round) {
+        std::vector<Ref<T>> batch;
+        batch.swap(queue);
+        for (Ref<T>& ref : batch)
+            if (T* item = ref.get()) fn(*item);
+    }
+}
+
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* c : root.transform().children())
@@ -107,21 +118,13 @@ void World::Step(double seconds) {
 void World::RunStarts() {
     // Objects made inside a Start are started in a further round of the same phase, so they
     // take part in this frame's Update; the bound stops a chain of spawners from hanging.
-    for (int round = 0; round < 32 && !startQueue_.empty(); ++round) {
-        std::vector<Ref<Behaviour>> batch;
-        batch.swap(startQueue_);
-        for (Ref<Behaviour>& ref : batch) {
-            Behaviour* b = ref.get();
-            if (b == nullptr) continue;
-            b->inStartQueue_ = false;
-            if (!b->running_ || b->started_ || b->destroying_ || b->gameObject().destroying()) continue;
-            b->started_ = true;
-            if (b->HasHook(kHookStart)) Guard(b, "Start", [b] { b->Start(); });
-            if (b->running_ && !b->destroying_ && !b->gameObject().destroying()) {
-                JoinLists(*b);
-            }
-        }
-    }
+    DrainInRounds(startQueue_, 32, [this](Behaviour& b) {
+        b.inStartQueue_ = false;
+        if (!b.running_ || b.started_ || b.destroying_ || b.gameObject().destroying()) return;
+        b.started_ = true;
+        if (b.HasHook(kHookStart)) Guard(&b, "Start", [&b] { b.Start(); });
+        if (b.running_ && !b.destroying_ && !b.gameObject().destroying()) JoinLists(b);
+    });
 }
 
 void World::SetApplicationPaused(bool paused) {
@@ -573,20 +576,15 @@ void World::RemoveComponentNow(Component& c) {
 }
 
 void World::FlushDestroyed() {
-    // OnDestroy may destroy more; those go in the same frame.
-    for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(destroyQueue_);
-        for (Ref<Object>& ref : batch) {
-            Object* o = ref.get();
-            if (o == nullptr) continue;  // went with its object or scene already
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
-                RemoveNow(*go);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
-                RemoveComponentNow(*c);
-            }
+    // OnDestroy may destroy more; those go in the same frame. An entry already gone with its
+    // object or scene is skipped.
+    DrainInRounds(destroyQueue_, 64, [this](Object& o) {
+        if (auto* go = dynamic_cast<GameObject*>(&o)) {
+            RemoveNow(*go);
+        } else if (auto* c = dynamic_cast<Component*>(&o)) {
+            RemoveComponentNow(*c);
         }
-    }
+    });
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
