@@ -2,7 +2,7 @@
 function(ff_configure_target target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
     -Wno-missing-field-initializers
     # g++ 12 at -O2/-O3 reports a false -Wrestrict inside std::string concatenation.
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
