@@ -18,11 +18,15 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject().activeInHierarchy();
 }
 
+bool Behaviour::CanOwnTasks() const {
+    const GameObject& go = gameObject();
+    return go.activeInHierarchy() && !go.destroying() && !destroying();
+}
+
 void Behaviour::StartCoroutine(Routine routine) {
-    GameObject& go = gameObject();
-    if (!go.activeInHierarchy() || go.destroying() || destroying()) {
-        world().log().Warning("Routine couldn't be started because the game object " + go.DebugName() +
-                              " is inactive or destroyed");
+    if (!CanOwnTasks()) {
+        world().log().Warning("Routine couldn't be started because the game object " +
+                              gameObject().DebugName() + " is inactive or destroyed");
         return;  // the routine's frame is freed with `routine`
     }
     Routine::Handle h = routine.Release();
@@ -34,8 +38,7 @@ void Behaviour::StopAllCoroutines() {
 }
 
 void Behaviour::Schedule(std::function<void()> fn, std::string key, double delay, double rate) {
-    GameObject& go = gameObject();
-    if (!go.activeInHierarchy() || go.destroying() || destroying()) return;  // would be ended at once
+    if (!CanOwnTasks()) return;  // it would be ended at once
     world().scheduler().ScheduleCall(this, std::move(fn), std::move(key), delay, rate);
 }
 

@@ -98,6 +98,8 @@ private:
     void CancelCalls(const std::string& key);
     [[nodiscard]] bool HasCalls(const std::string& key) const;
     void EndTasks();
+    // Routines and timed calls end with deactivation or destruction, so none start then.
+    [[nodiscard]] bool CanOwnTasks() const;
 
     bool enabled_ = true;
     bool awoken_ = false;

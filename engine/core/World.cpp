@@ -366,28 +366,24 @@ void World::CopyFieldsDeep(const GameObject& original, const std::unordered_map<
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-    if (original.destroying_) {
-        log_.Error("cannot copy " + original.DebugName() + ": it has been destroyed");
-        return nullptr;
-    }
-    std::unordered_map<Object*, Object*> map;
-    GameObject* copy = Clone(original, activeScene_.get(), parent, map);
-    CopyFieldsDeep(original, map);
-    Awaken(*copy);
-    return copy;
+    return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
+    return InstantiateAt(original, parent, &position, &rotation);
+}
+
+GameObject* World::InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                                 const Quaternion* rotation) {
     if (original.destroying_) {
         log_.Error("cannot copy " + original.DebugName() + ": it has been destroyed");
         return nullptr;
     }
-    std::unordered_map<Object*, Object*> map;
-    GameObject* copy = Clone(original, activeScene_.get(), parent, map);
-    CopyFieldsDeep(original, map);
-    copy->transform_->SetPosition(position);
-    copy->transform_->SetRotation(rotation);
+    GameObject* copy = Copy(original, activeScene_.get(), parent);
+    // Placed before Awake, so the copy wakes where it is meant to be.
+    if (position != nullptr) copy->transform_->SetPosition(*position);
+    if (rotation != nullptr) copy->transform_->SetRotation(*rotation);
     Awaken(*copy);
     return copy;
 }

@@ -146,6 +146,8 @@ private:
 
     void Enliven(GameObject& object);              // activation walk, parent before child
     void Deaden(GameObject& object, bool ending);  // deactivation walk
+    GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation);
     void JoinLists(Behaviour& b);
     void LeaveLists(Behaviour& b);
     void StartBehaviour(Behaviour& b);
