@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/World.h"
 
 namespace ff {
@@ -53,6 +54,15 @@ struct Debug {
     static void Log(std::string message) { World::Current().log().Info(std::move(message)); }
     static void LogWarning(std::string message) { World::Current().log().Warning(std::move(message)); }
     static void LogError(std::string message) { World::Current().log().Error(std::move(message)); }
+    // Seen only when the player is asked to draw debug lines.
+    static void DrawLine(const Vector3& from, const Vector3& to, const Color& color = Color::white,
+                         float duration = 0) {
+        World::Current().GetSystem<DebugDraw>().AddLine(from, to, color, duration);
+    }
+    static void DrawRay(const Vector3& from, const Vector3& direction, const Color& color = Color::white,
+                        float duration = 0) {
+        DrawLine(from, from + direction, color, duration);
+    }
 };
 
 struct App {
