@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace ff {
+
+class BoxCollider final : public Collider {
+    FF_CLASS(BoxCollider, Collider)
+public:
+    Vector3 size = Vector3::one;  // local, scaled by the transform; a non-positive axis is clamped
+
+    // The size as used: every axis at least the smallest size the world handles.
+    [[nodiscard]] Vector3 usedSize() const;
+
+protected:
+    [[nodiscard]] Vector3 LocalExtents() const override;
+};
+
+}  // namespace ff

@@ -1,0 +1,45 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ff {
+
+FF_REGISTER(CharacterController) {
+    t.Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height)
+        .Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("stepOffset", &CharacterController::stepOffset)
+        .Field("skinWidth", &CharacterController::skinWidth)
+        .Field("minMoveDistance", &CharacterController::minMoveDistance);
+}
+
+float CharacterController::usedRadius() const {
+    return std::max(radius, 1e-3f);
+}
+float CharacterController::usedHeight() const {
+    return std::max(height, 2 * usedRadius());
+}
+Vector3 CharacterController::LocalExtents() const {
+    const float r = usedRadius();
+    return {r, usedHeight() * 0.5f, r};
+}
+
+int CharacterController::Move(const Vector3& motion) {
+    return world().GetSystem<PhysicsWorld>().MoveController(*this, motion);
+}
+
+}  // namespace ff
+
+namespace ff {
+
+bool CharacterController::SimpleMove(const Vector3& speed) {
+    const float dt = world().time().deltaTime();
+    fallSpeed_ = grounded_ ? 0.0f : fallSpeed_ + world().GetSystem<PhysicsWorld>().gravity().y * dt;
+    Move(Vector3{speed.x * dt, fallSpeed_ * dt, speed.z * dt});
+    return grounded_;
+}
+
+}  // namespace ff

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
+
+namespace ff {
+
+class Rigidbody;
+class PhysicsWorld;
+
+// A shape on an object. Without a rigid body on its object or a parent it is part of the
+// static world (moving its transform from code is still honoured, at the next fixed step).
+// A trigger reports overlaps instead of pushing. Colliders switched on or added at run time
+// take part from the next fixed step; switched off or destroyed, they leave the world at once.
+class Collider : public Behaviour {
+    FF_CLASS(Collider, Behaviour)
+public:
+    ~Collider() override;
+
+    bool isTrigger = false;
+    Vector3 center = Vector3::zero;  // in the object's local space
+
+    // The world-space box around the shape, with the transform's rotation and scale.
+    [[nodiscard]] Bounds bounds() const;
+    // The rigid body it moves with (on its object or the nearest parent that has one, if
+    // enabled); nullptr for a static collider.
+    [[nodiscard]] Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Half-size of the shape's box in local space, around `center`, before the transform.
+    [[nodiscard]] virtual Vector3 LocalExtents() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    int slot_ = -1;  // the world's record of it, -1 when not in the world
+};
+
+}  // namespace ff

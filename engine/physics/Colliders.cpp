@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace ff {
+
+FF_REGISTER(Collider) {
+    t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+}
+FF_REGISTER(BoxCollider) {
+    t.Field("size", &BoxCollider::size);
+}
+FF_REGISTER(SphereCollider) {
+    t.Field("radius", &SphereCollider::radius);
+}
+FF_REGISTER(CapsuleCollider) {
+    t.Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+}
+
+Collider::~Collider() {
+    if (slot_ >= 0) {
+        if (auto* pw = gameObject().world().FindSystem<PhysicsWorld>()) pw->RemoveCollider(*this);
+    }
+}
+
+void Collider::OnEnable() {
+    world().GetSystem<PhysicsWorld>().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (auto* pw = world().FindSystem<PhysicsWorld>()) pw->RemoveCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb != nullptr) {
+            return rb->isActiveAndEnabled() ? rb : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+Bounds Collider::bounds() const {
+    const Transform& t = transform();
+    const Vector3 s = t.lossyScale();
+    const Vector3 local = LocalExtents();
+    // A box around the rotated, scaled box: each world axis sums the rotated local half-axes.
+    const Quaternion q = t.rotation();
+    const Vector3 ax = q * Vector3{local.x * std::fabs(s.x), 0, 0};
+    const Vector3 ay = q * Vector3{0, local.y * std::fabs(s.y), 0};
+    const Vector3 az = q * Vector3{0, 0, local.z * std::fabs(s.z)};
+    Bounds b;
+    b.center = t.TransformPoint(center);
+    b.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                 std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                 std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    return b;
+}
+
+namespace {
+constexpr float kMinSize = 1e-3f;
+}
+
+Vector3 BoxCollider::usedSize() const {
+    return {std::max(size.x, kMinSize), std::max(size.y, kMinSize), std::max(size.z, kMinSize)};
+}
+Vector3 BoxCollider::LocalExtents() const {
+    return usedSize() * 0.5f;
+}
+
+float SphereCollider::usedRadius() const {
+    return std::max(radius, kMinSize);
+}
+Vector3 SphereCollider::LocalExtents() const {
+    // Spheres scale by the largest axis, so the local box is widened to match.
+    const Vector3 s = transform().lossyScale();
+    const float ax = std::fabs(s.x), ay = std::fabs(s.y), az = std::fabs(s.z);
+    const float big = std::max({ax, ay, az});
+    const float r = usedRadius();
+    auto axis = [&](float a) { return a > 0 ? r * big / a : r; };
+    return {axis(ax), axis(ay), axis(az)};
+}
+
+float CapsuleCollider::usedRadius() const {
+    return std::max(radius, kMinSize);
+}
+float CapsuleCollider::usedHeight() const {
+    return std::max(height, 2 * usedRadius());
+}
+int CapsuleCollider::usedDirection() const {
+    return (direction >= 0 && direction <= 2) ? direction : 1;
+}
+Vector3 CapsuleCollider::LocalExtents() const {
+    const float r = usedRadius();
+    Vector3 e{r, r, r};
+    e[usedDirection()] = usedHeight() * 0.5f;
+    return e;
+}
+
+}  // namespace ff

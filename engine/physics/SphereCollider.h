@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace ff {
+
+// Scaled by the largest axis of the transform's scale.
+class SphereCollider final : public Collider {
+    FF_CLASS(SphereCollider, Collider)
+public:
+    float radius = 0.5f;  // a non-positive radius is clamped
+
+    [[nodiscard]] float usedRadius() const;
+
+protected:
+    [[nodiscard]] Vector3 LocalExtents() const override;
+};
+
+}  // namespace ff
