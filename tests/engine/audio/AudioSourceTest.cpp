@@ -10,40 +10,60 @@
 namespace ff {
 namespace {
 
-TEST(AudioSourceTest, EffectiveVolumeFollowsTheListenerUnlessIgnoredAndTheGroup) {
+TEST(AudioSourceTest, TheListenersVolumeAndPauseReachASourceUnlessItIgnoresThem) {
     struct Case {
         const char* name;
         float volume;
         bool mute;
-        bool ignoreListenerVolume;
-        float listener;
+        bool ignoreVolume;
+        bool ignorePause;
+        float listenerVolume;
+        bool listenerPaused;
         const char* group;
-        float expected;
+        float gain;     // effective volume
+        float seconds;  // where the clip is after 0.1 s
     };
     const Case cases[] = {
-        {"plain", 0.5f, false, false, 1, nullptr, 0.5f},
-        {"listener silent", 0.5f, false, false, 0, nullptr, 0},
-        {"listener silent, ignored", 0.5f, false, true, 0, nullptr, 0.5f},
-        {"listener half", 0.5f, false, false, 0.5f, nullptr, 0.25f},
-        {"muted even when ignoring", 1, true, true, 1, nullptr, 0},
-        {"group at -6 dB", 1, false, false, 0.5f, "mixers/Main/Sfx", 0.5f * 0.501187f},
-        {"group at 0 dB, listener ignored", 0.8f, false, true, 0, "mixers/Main/Music", 0.8f},
-        {"volume beyond 1 counts as 1", 3, false, false, 1, nullptr, 1},
+        {"plain", 0.5f, false, false, false, 1, false, nullptr, 0.5f, 0.1f},
+        {"listener silent", 0.5f, false, false, false, 0, false, nullptr, 0, 0.1f},
+        {"listener silent, ignored", 0.5f, false, true, false, 0, false, nullptr, 0.5f, 0.1f},
+        {"listener at half", 0.5f, false, false, false, 0.5f, false, nullptr, 0.25f, 0.1f},
+        {"listener paused", 1, false, false, false, 1, true, nullptr, 1, 0},
+        {"listener paused, ignored", 1, false, false, true, 1, true, nullptr, 1, 0.1f},
+        {"both ignored", 0.8f, false, true, true, 0, true, nullptr, 0.8f, 0.1f},
+        {"muted even when ignoring", 1, true, true, false, 1, false, nullptr, 0, 0.1f},
+        {"group at -6 dB", 1, false, false, false, 0.5f, false, "mixers/Main/Sfx", 0.5f * 0.501187f, 0.1f},
+        {"group at 0 dB", 0.8f, false, true, false, 0, false, "mixers/Main/Music", 0.8f, 0.1f},
+        {"volume beyond 1 counts as 1", 3, false, false, false, 1, false, nullptr, 1, 0.1f},
     };
-    AudioWorld w;
-    AudioSource* s = w.world().CreateGameObject("S")->AddComponent<AudioSource>();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioWorld w;
+        AudioSource* s = w.world().CreateGameObject("S")->AddComponent<AudioSource>();
+        s->clip = w.assets().Get<AudioClip>("clips/Beep");
         s->volume = c.volume;
         s->mute = c.mute;
-        s->ignoreListenerVolume = c.ignoreListenerVolume;
+        s->ignoreListenerVolume = c.ignoreVolume;
+        s->ignoreListenerPause = c.ignorePause;
         s->outputAudioMixerGroup = c.group ? w.assets().Get<AudioMixerGroup>(c.group) : nullptr;
-        AudioListener::SetVolume(c.listener);
-        EXPECT_NEAR(s->effectiveVolume(), c.expected, 1e-5f) << c.name;
+        s->Play();
+        AudioListener::SetVolume(c.listenerVolume);
+        AudioListener::SetPause(c.listenerPaused);
+        w.Step(0.1);
+        EXPECT_NEAR(s->effectiveVolume(), c.gain, 1e-5f);
+        EXPECT_FLOAT_EQ(s->time(), c.seconds);
+        EXPECT_TRUE(s->isPlaying());
     }
+}
+
+TEST(AudioSourceTest, TheListenersVolumeStaysWithin0And1) {
+    AudioWorld w;
     AudioListener::SetVolume(7);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
+    AudioListener::SetVolume(-1);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
     AudioListener::SetVolume(std::nanf(""));
-    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
     EXPECT_TRUE(
         w.log().Contains("the audio listener's volume cannot be set to a value that is not a number"));
 }
@@ -65,6 +85,8 @@ TEST(AudioSourceTest, ListenerPauseHoldsSourcesThatDoNotIgnoreItAndResumesThemWh
     w.Step(0.1);
     EXPECT_FLOAT_EQ(sting->time(), 0.3f);
     EXPECT_FLOAT_EQ(music->time(), 0.6f);
+    EXPECT_EQ(w.audio().recorder().Count(AudioEventKind::ListenerPause), 1u);
+    EXPECT_EQ(w.audio().recorder().Count(AudioEventKind::ListenerUnPause), 1u);
     // The held time did not count towards the sting's end.
     w.Step(0.1);
     EXPECT_TRUE(sting->isPlaying());
