@@ -1,0 +1,70 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+
+namespace ff {
+
+FF_REGISTER(Image) {
+    t.Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Operation("SetNativeSize", &Image::SetNativeSize);
+}
+
+void Image::SetNativeSize() {
+    Sprite* s = sprite.get();
+    if (s == nullptr) return;
+    Vector2 size = s->nativeSize();
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 0 || size.y < 0) {
+        world().log().Warning("Image on " + gameObject().DebugName() + ": sprite '" + s->id() +
+                              "' has no usable size; the image keeps its own");
+        return;
+    }
+    RectTransform* rt = rectTransform();
+    if (rt == nullptr) rt = gameObject().AddComponent<RectTransform>();
+    // Stretched anchors are brought together at anchorMin, so the size is the sprite's on any parent.
+    rt->anchorMax = rt->anchorMin;
+    rt->sizeDelta = size;
+}
+
+float Image::fillFraction() const {
+    return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);
+}
+
+Rect Image::drawRect() const {
+    Rect r = screenRect();
+    Sprite* s = sprite.get();
+    if (!preserveAspect || s == nullptr) return r;
+    Vector2 n = s->nativeSize();
+    if (!(n.x > 0) || !(n.y > 0) || r.width <= 0 || r.height <= 0) return r;
+    float k = std::min(r.width / n.x, r.height / n.y);
+    Vector2 size{n.x * k, n.y * k};
+    Vector2 c = r.center();
+    return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+}
+
+Rect Image::filledRect() const {
+    Rect r = drawRect();
+    if (type != ImageType::Filled) return r;
+    float f = fillFraction();
+    if (fillMethod == FillMethod::Horizontal) {
+        float w = r.width * f;
+        return {fillOrigin == 1 ? r.xMax() - w : r.x, r.y, w, r.height};
+    }
+    if (fillMethod == FillMethod::Vertical) {
+        float h = r.height * f;
+        return {r.x, fillOrigin == 1 ? r.yMax() - h : r.y, r.width, h};
+    }
+    return r;
+}
+
+}  // namespace ff

@@ -1,0 +1,93 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+
+namespace ff {
+
+FF_REGISTER(RectTransform) {
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+}
+
+Rect UiFrame::ToScreen() const {
+    float x0 = origin.x + rect.xMin() * scale.x;
+    float x1 = origin.x + rect.xMax() * scale.x;
+    float y0 = origin.y + rect.yMin() * scale.y;
+    float y1 = origin.y + rect.yMax() * scale.y;
+    // A negative scale mirrors the rectangle; it still covers the same pixels.
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
+namespace {
+
+const Canvas* RootCanvasAt(const GameObject& object) {
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    if (canvas == nullptr) return nullptr;
+    return canvas->isRootCanvas() ? canvas : nullptr;
+}
+
+UiFrame ScreenFrame(const GameObject& object, float pixelsPerUnit) {
+    Vector2 screen = object.world().GetSystem<ScreenSize>().size();
+    UiFrame f;
+    f.scale = {pixelsPerUnit, pixelsPerUnit};
+    f.rect = {0, 0, screen.x / pixelsPerUnit, screen.y / pixelsPerUnit};
+    return f;
+}
+
+}  // namespace
+
+UiFrame RectTransform::FrameOf(const GameObject& object) {
+    if (const Canvas* canvas = RootCanvasAt(object)) return ScreenFrame(object, canvas->scale());
+    Transform* parent = object.transform().parent();
+    UiFrame outer = parent != nullptr ? FrameOf(parent->gameObject()) : ScreenFrame(object, 1);
+    return ChildFrame(outer, object);
+}
+
+UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject& child) {
+    const RectTransform* rt = child.GetComponent<RectTransform>();
+    if (rt == nullptr) return parent;
+    const Rect& p = parent.rect;
+    Vector2 aMin{p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height};
+    Vector2 aMax{p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height};
+    Vector2 span = aMax - aMin;
+    Vector2 size = span + rt->sizeDelta;
+    Vector2 pivotAt = aMin + Vector2::Scale(span, rt->pivot) + rt->anchoredPosition;
+    const Vector3& s = child.transform().localScale();
+
+    UiFrame f;
+    f.origin = parent.origin + Vector2::Scale(pivotAt, parent.scale);
+    f.scale = Vector2::Scale(parent.scale, {s.x, s.y});
+    f.rect = {-size.x * rt->pivot.x, -size.y * rt->pivot.y, size.x, size.y};
+    return f;
+}
+
+Rect RectTransform::Snap(const Rect& r) {
+    auto round = [](float v) { return std::floor(v + 0.5f); };
+    return Rect::MinMax(round(r.xMin()), round(r.yMin()), round(r.xMax()), round(r.yMax()));
+}
+
+Rect RectTransform::screenRect() const {
+    return FrameOf(gameObject()).ToScreen();
+}
+
+Rect RectTransform::pixelRect() const {
+    return Snap(screenRect());
+}
+
+Rect RectTransform::rect() const {
+    return FrameOf(gameObject()).rect;
+}
+
+}  // namespace ff

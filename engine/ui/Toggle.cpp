@@ -1,0 +1,67 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/ToggleGroup.h"
+
+namespace ff {
+
+FF_REGISTER(Toggle) {
+    t.Field("isOn", &Toggle::isOn_)
+        .Field("graphic", &Toggle::graphic)
+        .Field("group", &Toggle::group)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Operation("SetIsOn", &Toggle::SetIsOn)
+        .Operation("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
+        .Operation("Press", &Toggle::Press);
+}
+
+void Toggle::Set(bool on, bool notify) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    ShowState();
+    // The others go off first, so listeners of this one see the group as it ends up.
+    if (on) {
+        if (ToggleGroup* g = group.get()) g->TurnOthersOff(*this, notify);
+    }
+    if (!notify) return;
+    OpArg arg;
+    arg.kind = ArgKind::Bool;
+    arg.b = on;
+    UiBinding::InvokeAll(onValueChanged, *this, "onValueChanged", arg);
+    for (const auto& fn : listeners_.snapshot())
+        world().Guard(this, "onValueChanged listener", [&] { fn(on); });
+}
+
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
+
+bool Toggle::Press() {
+    if (!isInteractable()) return false;
+    ToggleGroup* g = group.get();
+    if (isOn_ && g != nullptr && !g->allowSwitchOff) return true;
+    SetIsOn(!isOn_);
+    return true;
+}
+
+void Toggle::Awake() {
+    ShowState();
+}
+
+void Toggle::ShowState() {
+    if (Graphic* mark = graphic.get()) mark->SetEnabled(isOn_);
+}
+
+void Toggle::OnPointerUp(Vector2 /*point*/, bool over) {
+    if (over) Press();
+}
+
+void Toggle::Validate(std::vector<std::string>& problems) const {
+    UiBinding::ValidateAll(onValueChanged, ArgKind::Bool, "onValueChanged", problems);
+}
+
+}  // namespace ff

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
+
+namespace ff {
+
+class Component;
+
+// What a binding passes to its operation. Dynamic passes the value the widget sends
+// (a slider's float, a toggle's bool).
+enum class BindingArgument { None = 0, Bool = 1, Int = 2, Float = 3, String = 4, Object = 5, Dynamic = 6 };
+FF_ENUM(BindingArgument, {"None", 0}, {"Bool", 1}, {"Int", 2}, {"Float", 3}, {"String", 4}, {"Object", 5},
+        {"Dynamic", 6})
+
+// One call a widget makes when it fires, written in scene files: an operation of a component
+// of the target object, found by name through the reflection table, with a fixed argument or
+// the widget's value. Checked when the scene loads; a target gone by the time it fires is
+// logged and skipped.
+struct UiBinding {
+    FF_CLASS(UiBinding, void)
+public:
+    Ref<GameObject> target;
+    std::string component;  // class name, as scene files write "type"
+    std::string operation;
+    BindingArgument argument = BindingArgument::None;
+    bool boolValue = false;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    // Object: a scene object (the operation gets the object, or its component of the class
+    // the operation takes), or else an asset.
+    Ref<GameObject> objectValue;
+    Ref<Asset> assetValue;
+
+    // Problems that keep the binding from working. `sends` is what its widget passes
+    // (ArgKind::None for a click); `place` names it ("onClick[0]").
+    void Validate(ArgKind sends, const std::string& place, std::vector<std::string>& problems) const;
+    // Makes the call for `owner`'s event; `value` is what the widget sends. Never throws.
+    void Invoke(Component& owner, const std::string& place, const OpArg& value) const;
+
+    // The same for a list written as one field.
+    static void ValidateAll(const std::vector<UiBinding>& bindings, ArgKind sends, const std::string& field,
+                            std::vector<std::string>& problems);
+    static void InvokeAll(const std::vector<UiBinding>& bindings, Component& owner, const std::string& field,
+                          const OpArg& value);
+
+private:
+    // Finds the component and operation; "" when found, else what is wrong.
+    std::string Resolve(const GameObject& on, Component*& component, const OperationInfo*& op) const;
+    // The argument the operation gets; false (with the reason) when it cannot be made.
+    bool MakeArgument(const OperationInfo& op, ArgKind sends, const OpArg& value, OpArg& out,
+                      std::string& problem) const;
+};
+
+}  // namespace ff
