@@ -56,6 +56,12 @@ float AudioSource::effectiveVolume() const {
     return world().GetSystem<AudioSystem>().GainOf(*this, 1);
 }
 
+void AudioSource::Awake() {
+    // The system is made here, while the world is not walking its systems: made later, from a
+    // trigger or tween callback inside such a walk, it would join the list being walked.
+    world().GetSystem<AudioSystem>();
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) world().GetSystem<AudioSystem>().Play(*this, false);
 }

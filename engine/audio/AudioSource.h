@@ -46,6 +46,7 @@ public:
     // mixer group's gain; 0 when muted.
     [[nodiscard]] float effectiveVolume() const;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Validate(std::vector<std::string>& problems) const override;

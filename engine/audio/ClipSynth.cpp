@@ -1,6 +1,7 @@
 #include "engine/audio/ClipSynth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
