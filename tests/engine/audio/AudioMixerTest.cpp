@@ -58,11 +58,12 @@ TEST(AudioMixerTest, AGroupsVolumeIsItsParameterInDecibelsTimesItsParents) {
     mixer->SetFloat("Music", -80);  // a slider at its bottom is silence
     EXPECT_EQ(music->gain(), 0.0f);
 
-    AudioSource* s = w.world().CreateGameObject("S")->AddComponent<AudioSource>();
-    s->outputAudioMixerGroup = w.assets().Get<AudioMixerGroup>("mixers/Main/Sfx");
-    mixer->SetFloat("BG_Sound", 0);
+    // The scene's music sends to the music group: the slider's parameter turns it down.
+    ASSERT_TRUE(w.LoadAudioScene()) << w.errors();
+    AudioSource* s = w.Source("/Music");
+    mixer->SetFloat("Music", 0);
     EXPECT_FLOAT_EQ(s->effectiveVolume(), 1);
-    mixer->SetFloat("BG_Sound", -40);
+    mixer->SetFloat("Music", -40);
     EXPECT_FLOAT_EQ(s->effectiveVolume(), 0.01f);
 }
 

@@ -168,6 +168,15 @@ TEST(AudioSourceTest, TheRecorderTellsASequence) {
     EXPECT_DOUBLE_EQ(events[4].realTime, 0.47);  // load frame 0.02 + 0.25 + 0.1 + 0.1
     EXPECT_EQ(w.audio().recorder().Count(AudioEventKind::Play, "/Sting"), 2u);
     EXPECT_EQ(w.audio().voiceCount(), 0);
+
+    // A second source on one object is told apart as in scene references.
+    w.audio().recorder().Clear();
+    GameObject* two = w.world().CreateGameObject("Two");
+    two->AddComponent<AudioSource>();
+    AudioSource* second = two->AddComponent<AudioSource>();
+    second->clip = w.assets().Get<AudioClip>("clips/Beep");
+    second->Play();
+    EXPECT_EQ(w.lines(), (std::vector<std::string>{"play /Two#1 clips/Beep"}));
 }
 
 TEST(AudioSourceTest, PlayOnAwakeAgainOnEachActivationAndDestroyingTheSourceStopsIt) {

@@ -26,7 +26,7 @@ inline constexpr const char* kAudioLibrary = R"({"assets": [
 // A music source that ignores the listener, a sting that does not, and a looping effect.
 inline constexpr const char* kAudioScene = R"({"objects": [
   {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "clips/Tune", "loop": true,
-    "ignoreListenerVolume": true, "ignoreListenerPause": true}}]},
+    "ignoreListenerVolume": true, "ignoreListenerPause": true, "outputAudioMixerGroup": "mixers/Main/Music"}}]},
   {"name": "Sting", "components": [{"type": "AudioSource", "fields": {"clip": "clips/Beep", "playOnAwake": false}}]},
   {"name": "Hum", "active": false, "components": [{"type": "AudioSource", "fields": {"clip": "clips/Click",
     "loop": true}}]}
