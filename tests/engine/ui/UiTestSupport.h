@@ -36,6 +36,13 @@ public:
     void Boom() { throw std::runtime_error("probe exploded"); }
 };
 
+// A RectTransform of the given size, its centre offset from the centre of its parent.
+inline std::string CentredRect(float dx, float dy, float width, float height) {
+    auto n = [](float v) { return std::to_string(v); };
+    return R"({"type": "RectTransform", "fields": {"sizeDelta": [)" + n(width) + ", " + n(height) +
+           R"(], "anchoredPosition": [)" + n(dx) + ", " + n(dy) + "]}}";
+}
+
 inline HeadlessWorld::Options UiWorldOptions() {
     HeadlessWorld::Options o;
     o.loadLibraries = false;
