@@ -12,6 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace ff {
 namespace {
@@ -276,14 +278,52 @@ int TweenSystem::FinishAll(const Object& target) {
 
 // ------------------------------------------------------------------------------- the pass
 
+// The common case, kept inline in the pass: a started single-play tween of a built-in kind
+// with no per-update callback, part way through. Everything else (and every ending) goes
+// through Update. Returns false when it did nothing.
+inline bool TweenSystem::StepPlain(Item& item, const int64_t* now) {
+    if ((item.flags & (kStarted | kDead | kLinked | kHasUpdated)) != kStarted || item.loops != 1)
+        return false;
+    if (item.tracker == nullptr || item.tracker->object == nullptr || item.target->destroying()) return false;
+    const int64_t elapsed = now[(item.flags & kRealTime) != 0 ? 1 : 0] - item.startUs;
+    if (elapsed >= item.durationUs || elapsed < 0) return false;
+    const float e =
+        easing::Evaluate(item.ease, static_cast<float>(static_cast<double>(elapsed) * item.perUs));
+    const Vector3 from{item.from[0], item.from[1], item.from[2]};
+    const Vector3 to{item.to[0], item.to[1], item.to[2]};
+    switch (item.kind) {
+        case Kind::LocalPosition:
+            static_cast<Transform*>(item.target)->SetLocalPosition(from + (to - from) * e);
+            return true;
+        case Kind::Scale:
+            static_cast<Transform*>(item.target)->SetLocalScale(from + (to - from) * e);
+            return true;
+        case Kind::FieldOfView:
+            static_cast<Camera*>(item.target)->fieldOfView = from.x + (to.x - from.x) * e;
+            return true;
+        case Kind::OrthoSize:
+            static_cast<Camera*>(item.target)->orthographicSize = from.x + (to.x - from.x) * e;
+            return true;
+        case Kind::Alpha:
+            static_cast<Graphic*>(item.target)->color.a = from.x + (to.x - from.x) * e;
+            return true;
+        case Kind::Fill:
+            static_cast<Image*>(item.target)->fillAmount = from.x + (to.x - from.x) * e;
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TweenSystem::AfterRoutines() {
     if (items_.empty()) return;
     inPass_ = true;
+    const int64_t now[2] = {world_.time().scaledNowUs(), world_.time().realNowUs()};
     std::size_t begin = 0;
     for (int round = 0; round < kRounds && begin < items_.size(); ++round) {
         const std::size_t end = items_.size();
         for (std::size_t i = begin; i < end; ++i)
-            Update(i);
+            if (!StepPlain(items_[i], now)) Update(i);
         begin = end;
     }
     inPass_ = false;
@@ -389,6 +429,12 @@ void TweenSystem::Capture(Item& item) {
         case Kind::OrthoSize:
             item.from[0] = static_cast<Camera*>(item.target)->orthographicSize;
             return;
+        case Kind::Alpha:
+            item.from[0] = static_cast<Graphic*>(item.target)->color.a;
+            return;
+        case Kind::Fill:
+            item.from[0] = static_cast<Image*>(item.target)->fillAmount;
+            return;
         case Kind::Float:
         case Kind::Vector: {
             Extra& extra = extras_[item.extra];
@@ -462,6 +508,12 @@ void TweenSystem::Write(std::size_t index, const float* v) {
             return;
         case Kind::OrthoSize:
             static_cast<Camera*>(item.target)->orthographicSize = v[0];
+            return;
+        case Kind::Alpha:
+            static_cast<Graphic*>(item.target)->color.a = v[0];
+            return;
+        case Kind::Fill:
+            static_cast<Image*>(item.target)->fillAmount = v[0];
             return;
         case Kind::Float:
         case Kind::Vector: {

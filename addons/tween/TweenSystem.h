@@ -45,6 +45,8 @@ public:
         PunchScale,   // Transform, local scale swinging about its start
         FieldOfView,  // Camera
         OrthoSize,    // Camera
+        Alpha,        // Graphic, the alpha of its colour
+        Fill,         // Image, its fill amount
         Float,        // getter/setter
         Vector,       // getter/setter
     };
@@ -125,6 +127,7 @@ private:
     [[nodiscard]] int64_t Now(const Item& item) const;
     [[nodiscard]] bool Alive(const Item& item) const;
     [[nodiscard]] bool Matches(const Item& item, const Object& target) const;
+    bool StepPlain(Item& item, const int64_t* now);
     void Update(std::size_t index);
     bool Begin(std::size_t index);
     void Complete(std::size_t index);

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace ff {
 namespace {
@@ -54,6 +56,13 @@ Tween Tweens::ScaleZ(Transform& target, float to, float seconds) {
 Tween Tweens::PunchScale(Transform& target, const Vector3& punch, float seconds, int vibrato,
                          float elasticity) {
     return SystemOf(target).MakePunch(target, punch, seconds, vibrato, elasticity);
+}
+
+Tween Tweens::Fade(Graphic& target, float alpha, float seconds) {
+    return SystemOf(target).Make(TweenSystem::Kind::Alpha, target, {alpha, alpha, alpha}, seconds);
+}
+Tween Tweens::Fill(Image& target, float amount, float seconds) {
+    return SystemOf(target).Make(TweenSystem::Kind::Fill, target, {amount, amount, amount}, seconds);
 }
 
 Tween Tweens::FieldOfView(Camera& target, float to, float seconds) {

@@ -9,6 +9,8 @@
 namespace ff {
 
 class Camera;
+class Graphic;
+class Image;
 class Object;
 class Transform;
 
@@ -37,6 +39,11 @@ struct Tweens {
     // Linear unless an ease is set.
     static Tween PunchScale(Transform& target, const Vector3& punch, float seconds, int vibrato = 10,
                             float elasticity = 1);
+
+    // The alpha of an interface graphic's colour (an image, a text), the rest of it untouched.
+    static Tween Fade(Graphic& target, float alpha, float seconds);
+    // An image's fill amount (drawn clamped to 0..1 by the image; the tween does not clamp).
+    static Tween Fill(Image& target, float amount, float seconds);
 
     static Tween FieldOfView(Camera& target, float to, float seconds);
     static Tween OrthographicSize(Camera& target, float to, float seconds);

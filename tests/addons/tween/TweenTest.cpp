@@ -11,6 +11,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace ff {
@@ -49,72 +50,94 @@ TEST_F(TweenTest, EndsExactlyOnTheFrameThatCrossesItsDurationWithCallbacksOnceIn
     EXPECT_EQ(system().activeCount(), 0u);
 }
 
+Camera& CameraOf(GameObject& go) {
+    return *go.GetComponent<Camera>();
+}
+Image& ImageOf(GameObject& go) {
+    return *go.GetComponent<Image>();
+}
+std::vector<float> Floats(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
 TEST_F(TweenTest, EachKindReachesItsMidpointAndItsEndValue) {
     // Each case on a fresh object under a moved parent (so world and local moves differ),
-    // scaled 2 and with a camera at 60 degrees / size 5.
+    // scaled 2, with a camera at 60 degrees / size 5 and an image of colour (1, 0.5, 0, 1).
     float plain = 1;
     Vector3 vec{0, 0, 0};
+    using Make = std::function<Tween(GameObject&)>;
+    using Read = std::function<std::vector<float>(GameObject&)>;
     struct Case {
         const char* name;
-        std::function<Tween(Transform&, Camera&)> make;
-        std::function<std::vector<float>(Transform&, Camera&)> read;
+        Make make;
+        Read read;
         std::vector<float> mid, end;
     };
-    auto v3 = [](const Vector3& v) { return std::vector<float>{v.x, v.y, v.z}; };
     const std::vector<Case> cases = {
         {"Move (world)",
-         [](Transform& x, Camera&) {
-             return Tweens::Move(x, {14, 2, 0}, 1);
+         [](GameObject& g) {
+             return Tweens::Move(g.transform(), {14, 2, 0}, 1);
          },
-         [&](Transform& x, Camera&) { return v3(x.position()); },
+         [](GameObject& g) { return Floats(g.transform().position()); },
          {12, 1, 0},
          {14, 2, 0}},
         {"MoveLocal",
-         [](Transform& x, Camera&) {
-             return Tweens::MoveLocal(x, {4, 2, 0}, 1);
+         [](GameObject& g) {
+             return Tweens::MoveLocal(g.transform(), {4, 2, 0}, 1);
          },
-         [&](Transform& x, Camera&) { return v3(x.localPosition()); },
+         [](GameObject& g) { return Floats(g.transform().localPosition()); },
          {2, 1, 0},
          {4, 2, 0}},
         {"Scale",
-         [](Transform& x, Camera&) {
-             return Tweens::Scale(x, Vector3{4, 0, 2}, 1);
+         [](GameObject& g) {
+             return Tweens::Scale(g.transform(), Vector3{4, 0, 2}, 1);
          },
-         [&](Transform& x, Camera&) { return v3(x.localScale()); },
+         [](GameObject& g) { return Floats(g.transform().localScale()); },
          {3, 1, 2},
          {4, 0, 2}},
         {"Scale uniform",
-         [](Transform& x, Camera&) { return Tweens::Scale(x, 0.0f, 1); },
-         [&](Transform& x, Camera&) { return v3(x.localScale()); },
+         [](GameObject& g) { return Tweens::Scale(g.transform(), 0.0f, 1); },
+         [](GameObject& g) { return Floats(g.transform().localScale()); },
          {1, 1, 1},
          {0, 0, 0}},
         {"ScaleY",
-         [](Transform& x, Camera&) { return Tweens::ScaleY(x, 0, 1); },
-         [&](Transform& x, Camera&) { return v3(x.localScale()); },
+         [](GameObject& g) { return Tweens::ScaleY(g.transform(), 0, 1); },
+         [](GameObject& g) { return Floats(g.transform().localScale()); },
          {2, 1, 2},
          {2, 0, 2}},
         {"FieldOfView",
-         [](Transform&, Camera& c) { return Tweens::FieldOfView(c, 40, 1); },
-         [](Transform&, Camera& c) { return std::vector<float>{c.fieldOfView}; },
+         [](GameObject& g) { return Tweens::FieldOfView(CameraOf(g), 40, 1); },
+         [](GameObject& g) { return std::vector<float>{CameraOf(g).fieldOfView}; },
          {50},
          {40}},
         {"OrthographicSize",
-         [](Transform&, Camera& c) { return Tweens::OrthographicSize(c, 6.35f, 1); },
-         [](Transform&, Camera& c) { return std::vector<float>{c.orthographicSize}; },
+         [](GameObject& g) { return Tweens::OrthographicSize(CameraOf(g), 6.35f, 1); },
+         [](GameObject& g) { return std::vector<float>{CameraOf(g).orthographicSize}; },
          {5.675f},
          {6.35f}},
-        {"Float",
-         [&](Transform&, Camera&) {
-             return Tweens::Float([&] { return plain; }, [&](float v) { plain = v; }, 3, 1);
+        {"Fade",
+         [](GameObject& g) { return Tweens::Fade(ImageOf(g), 0, 1); },
+         [](GameObject& g) {
+             const Color& c = ImageOf(g).color;
+             return std::vector<float>{c.r, c.g, c.b, c.a};
          },
-         [&](Transform&, Camera&) { return std::vector<float>{plain}; },
+         {1, 0.5f, 0, 0.5f},
+         {1, 0.5f, 0, 0}},
+        {"Fill",
+         [](GameObject& g) { return Tweens::Fill(ImageOf(g), 0.2f, 1); },
+         [](GameObject& g) { return std::vector<float>{ImageOf(g).fillAmount}; },
+         {0.6f},
+         {0.2f}},
+        {"Float",
+         [&](GameObject&) { return Tweens::Float([&] { return plain; }, [&](float v) { plain = v; }, 3, 1); },
+         [&](GameObject&) { return std::vector<float>{plain}; },
          {2},
          {3}},
         {"Vector",
-         [&](Transform&, Camera&) {
+         [&](GameObject&) {
              return Tweens::Vector([&] { return vec; }, [&](const Vector3& v) { vec = v; }, {2, -2, 8}, 1);
          },
-         [&](Transform&, Camera&) { return v3(vec); },
+         [&](GameObject&) { return Floats(vec); },
          {1, -1, 4},
          {2, -2, 8}},
     };
@@ -124,15 +147,16 @@ TEST_F(TweenTest, EachKindReachesItsMidpointAndItsEndValue) {
         SCOPED_TRACE(c.name);
         GameObject* go = w.world().CreateGameObject(c.name, &parent->transform());
         go->transform().SetLocalScale({2, 2, 2});
-        auto* cam = go->AddComponent<Camera>();
-        c.make(go->transform(), *cam).SetEase(Ease::Linear);
+        go->AddComponent<Camera>();
+        go->AddComponent<Image>()->color = {1, 0.5f, 0, 1};
+        c.make(*go).SetEase(Ease::Linear);
         w.Step(0.25, 2);
-        std::vector<float> mid = c.read(go->transform(), *cam);
+        std::vector<float> mid = c.read(*go);
         ASSERT_EQ(mid.size(), c.mid.size());
         for (std::size_t i = 0; i < mid.size(); ++i)
             EXPECT_NEAR(mid[i], c.mid[i], 1e-5f) << "component " << i;
         w.Step(0.25, 2);
-        EXPECT_EQ(c.read(go->transform(), *cam), c.end);
+        EXPECT_EQ(c.read(*go), c.end);
     }
 }
 
