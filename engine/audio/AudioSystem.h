@@ -47,8 +47,9 @@ public:
     [[nodiscard]] float GainOf(const AudioSource& source, float scale) const;
 
     // ---- output ----
-    // Interleaved stereo floats, `frames` frames of kAudioSampleRate, within -1..1. The same
-    // mono mix goes to both channels.
+    static constexpr int kOutputChannels = 2;
+    // Interleaved stereo floats (`frames` × kOutputChannels values) at kAudioSampleRate, within
+    // -1..1. The same mono mix goes to both channels.
     void Mix(float* out, int frames);
     // Sounds playing or held (paused sounds included).
     [[nodiscard]] int voiceCount() const { return static_cast<int>(voices_.size()); }
