@@ -93,8 +93,7 @@ void World::Step(double seconds) {
 
     while (time_.NextFixedStep()) {
         fixedList_.Walk([this](Behaviour* b) { Guard(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
-        for (auto& s : systems_)
-            s->FixedStep(time_.fixedDeltaTime());
+        ForEachSystem([this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime()); });
     }
     time_.EndFixedSteps();
 
@@ -103,12 +102,10 @@ void World::Step(double seconds) {
     updateList_.Walk([this](Behaviour* b) { Guard(b, "Update", [b] { b->Update(); }); });
 
     scheduler_.RunDue();
-    for (auto& s : systems_)
-        s->AfterRoutines();
+    ForEachSystem([](WorldSystem& s) { s.AfterRoutines(); });
 
     lateList_.Walk([this](Behaviour* b) { Guard(b, "LateUpdate", [b] { b->LateUpdate(); }); });
-    for (auto& s : systems_)
-        s->AfterLateUpdate();
+    ForEachSystem([](WorldSystem& s) { s.AfterLateUpdate(); });
 
     FlushDestroyed();
     prefs_->Commit();
@@ -269,6 +266,10 @@ void World::OnComponentAdded(Component& c) {
 void World::ReportException(const Component* where, const char* callback, const char* what) {
     log_.Error(std::string(callback) + " of " + (where != nullptr ? where->DebugName() : std::string("?")) +
                ": " + what);
+}
+
+void World::ReportSystemException(const char* what) {
+    log_.Error(std::string("engine service: ") + what);
 }
 
 void World::CallOperation(Component& target, const OperationInfo& op, const OpArg& arg) {
@@ -514,8 +515,7 @@ void World::RemoveNow(GameObject& root) {
         ForEachBehaviour(*go, [&](Behaviour& b) {
             if (b.awoken_ && b.HasHook(kHookOnDestroy)) Guard(&b, "OnDestroy", [&] { b.OnDestroy(); });
         });
-        for (auto& s : systems_)
-            s->ObjectRemoved(*go);
+        ForEachSystem([go](WorldSystem& s) { s.ObjectRemoved(*go); });
     }
     DetachFromParentOrScene(root);
     FreeSubtree(root);  // walks the tree again: OnDestroy may have added children, which go too
@@ -548,8 +548,7 @@ void World::RemoveAllRoots(std::initializer_list<Scene*> scenes) {
                 CollectSubtree(root, all);
                 for (GameObject* go : all) {
                     go->activeInHierarchy_ = false;
-                    for (auto& sys : systems_)
-                        sys->ObjectRemoved(*go);
+                    ForEachSystem([go](WorldSystem& sys) { sys.ObjectRemoved(*go); });
                 }
                 DetachFromParentOrScene(root);
                 FreeSubtree(root);
@@ -682,8 +681,7 @@ void World::ApplySceneLoad() {
     std::vector<GameObject*> roots = activeScene_->roots_;
     for (GameObject* r : roots)
         Awaken(*r);
-    for (auto& s : systems_)
-        s->SceneLoaded();
+    ForEachSystem([](WorldSystem& s) { s.SceneLoaded(); });
     scenes_.RaiseSceneLoaded(*activeScene_);
 }
 

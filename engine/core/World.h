@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -185,6 +186,19 @@ private:
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    // By index: a system may make another one (GetSystem) from inside its hook, and the new
+    // one takes part at once. A system that throws is logged and the others still run.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            try {
+                f(*systems_[i]);
+            } catch (const std::exception& e) {
+                ReportSystemException(e.what());
+            }
+        }
+    }
+    void ReportSystemException(const char* what);
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
     bool inFrame_ = false;
 };
