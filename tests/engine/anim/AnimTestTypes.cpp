@@ -1,0 +1,91 @@
+#include "tests/engine/anim/AnimTestTypes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
+
+namespace ff {
+
+std::vector<std::string>& AnimTrace() {
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+FF_REGISTER(AnimProbe) {
+    t.Operation("Hit", &AnimProbe::Hit)
+        .Operation("HitInt", &AnimProbe::HitInt)
+        .Operation("HitFloat", &AnimProbe::HitFloat)
+        .Operation("HitString", &AnimProbe::HitString)
+        .Operation("Vanish", &AnimProbe::Vanish);
+}
+
+namespace {
+std::string Frame() {
+    return "@" + std::to_string(Time::frameCount());
+}
+}  // namespace
+
+void AnimProbe::Hit() {
+    calls.push_back("Hit" + Frame());
+}
+void AnimProbe::HitInt(int value) {
+    calls.push_back("HitInt(" + std::to_string(value) + ")" + Frame());
+}
+void AnimProbe::HitFloat(float value) {
+    calls.push_back("HitFloat(" + std::to_string(value) + ")" + Frame());
+}
+void AnimProbe::HitString(std::string value) {
+    calls.push_back("HitString(" + value + ")" + Frame());
+}
+void AnimProbe::Vanish() {
+    calls.push_back("Vanish" + Frame());
+    Destroy(&gameObject());
+}
+
+FF_REGISTER(AnimIkProbe) {
+    t.Field("active", &AnimIkProbe::active);
+}
+
+void AnimIkProbe::OnAnimatorIK(int layer) {
+    layers.push_back(layer);
+    Animator* animator = GetComponent<Animator>();
+    if (animator == nullptr || !active) return;
+    animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1);
+    animator->SetIKRotationWeight(AvatarIKGoal::RightHand, 2);  // clamped
+    animator->SetIKPosition(AvatarIKGoal::RightHand, hand);
+    animator->SetIKRotation(AvatarIKGoal::RightHand, Quaternion::Euler(0, 90, 0));
+    animator->SetLookAtWeight(0.5f);
+    animator->SetLookAtPosition({0, 1, 5});
+}
+
+FF_REGISTER(AnimTraceBehaviour) {
+    t.Field("label", &AnimTraceBehaviour::label);
+}
+
+std::string AnimName(int hash) {
+    for (const char* name : {"Idle", "Walk", "Run", "Fall", "Dead", "Reload", "Aim", "Base", "Base.Death",
+                             "Base.Death.Deeper", "Deep", "Upper"})
+        if (AnimatorStateInfo::StringToHash(name) == hash) return name;
+    return "#" + std::to_string(hash);
+}
+
+void AnimTraceBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo& info, int layer) {
+    ++entered;
+    AnimTrace().push_back(label + " enter " + AnimName(info.shortNameHash()) +
+                          (layer != 0 ? " L" + std::to_string(layer) : "") + "@" +
+                          std::to_string(Time::frameCount()));
+}
+void AnimTraceBehaviour::OnStateExit(Animator&, const AnimatorStateInfo& info, int layer) {
+    AnimTrace().push_back(label + " exit " + AnimName(info.shortNameHash()) +
+                          (layer != 0 ? " L" + std::to_string(layer) : "") + "@" +
+                          std::to_string(Time::frameCount()));
+}
+void AnimTraceBehaviour::OnStateMachineEnter(Animator&, int pathHash) {
+    AnimTrace().push_back(label + " machine-enter " + AnimName(pathHash) + "@" +
+                          std::to_string(Time::frameCount()));
+}
+void AnimTraceBehaviour::OnStateMachineExit(Animator&, int pathHash) {
+    AnimTrace().push_back(label + " machine-exit " + AnimName(pathHash) + "@" +
+                          std::to_string(Time::frameCount()));
+}
+
+}  // namespace ff
