@@ -31,8 +31,10 @@ void Image::SetNativeSize() {
     }
     RectTransform* rt = rectTransform();
     if (rt == nullptr) rt = gameObject().AddComponent<RectTransform>();
-    // Stretched anchors are brought together at anchorMin, so the size is the sprite's on any parent.
-    rt->anchorMax = rt->anchorMin;
+    // Stretched anchors are brought together where the pivot sits, so the image keeps its place.
+    Vector2 at = rt->anchorMin + Vector2::Scale(rt->anchorMax - rt->anchorMin, rt->pivot);
+    rt->anchorMin = at;
+    rt->anchorMax = at;
     rt->sizeDelta = size;
 }
 

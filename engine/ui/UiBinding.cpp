@@ -211,6 +211,12 @@ bool UiBinding::MakeArgument(const OperationInfo& op, ArgKind sends, const OpArg
         case ArgKind::Object: {
             const TypeInfo* wants = op.objectArgType;
             bool anything = wants == nullptr || wants == &TypeOf<Object>();
+            if (!anything && !wants->registered()) {
+                problem = what + " " + wants->name() +
+                          ", a class without FF_REGISTER, so nothing can be checked "
+                          "against it: register the class";
+                return false;
+            }
             if (GameObject* go = objectValue.get()) {
                 if (anything || wants == &TypeOf<GameObject>()) {
                     out.object = go;
