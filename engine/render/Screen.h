@@ -15,6 +15,8 @@ public:
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] Vector2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // Width over height, what cameras project with.
+    [[nodiscard]] float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
     // Sizes below one pixel are taken as one, so nothing divides by zero.
     void Set(int width, int height) {
         width_ = width < 1 ? 1 : width;

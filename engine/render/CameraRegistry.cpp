@@ -1,0 +1,37 @@
+#include "engine/render/CameraRegistry.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+
+namespace ff {
+
+void CameraRegistry::Add(Camera& camera) {
+    for (const auto& c : cameras_)
+        if (c.get() == &camera) return;
+    cameras_.emplace_back(&camera);
+}
+
+void CameraRegistry::Remove(Camera& camera) {
+    std::erase_if(cameras_, [&](const Ref<Camera>& c) { return c.get() == &camera || !c; });
+}
+
+Camera* CameraRegistry::main() const {
+    for (const auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (c != nullptr && !c->destroying() && c->isActiveAndEnabled() && c->CompareTag("MainCamera"))
+            return c;
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> CameraRegistry::cameras() const {
+    std::vector<Camera*> out;
+    for (const auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (c != nullptr && !c->destroying() && c->isActiveAndEnabled()) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace ff

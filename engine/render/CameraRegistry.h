@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+
+namespace ff {
+
+class Camera;
+class World;
+
+// The world's enabled cameras, in the order they came on, so the main camera is found without
+// walking every object each time game code asks for it.
+class CameraRegistry : public WorldSystem {
+public:
+    explicit CameraRegistry(World& /*world*/) {}
+
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+
+    // The first enabled camera on an active object tagged "MainCamera"; nullptr when none.
+    [[nodiscard]] Camera* main() const;
+    [[nodiscard]] std::vector<Camera*> cameras() const;
+
+private:
+    std::vector<Ref<Camera>> cameras_;  // weak: a camera removed without callbacks just drops out
+};
+
+}  // namespace ff

@@ -1,0 +1,32 @@
+#include "engine/render/MinMaxCurve.h"
+
+#include "engine/platform/Random.h"
+
+namespace ff {
+
+FF_REGISTER(MinMaxCurve) {
+    t.Field("mode", &MinMaxCurve::mode)
+        .Field("constant", &MinMaxCurve::constant)
+        .Field("constantMin", &MinMaxCurve::constantMin)
+        .Field("constantMax", &MinMaxCurve::constantMax);
+}
+
+float MinMaxCurve::Evaluate(Random& random) const {
+    return mode == CurveMode::TwoConstants ? random.Range(constantMin, constantMax) : constant;
+}
+
+float MinMaxCurve::Mean() const {
+    return mode == CurveMode::TwoConstants ? (constantMin + constantMax) * 0.5f : constant;
+}
+
+float MinMaxCurve::Min() const {
+    if (mode != CurveMode::TwoConstants) return constant;
+    return constantMin < constantMax ? constantMin : constantMax;
+}
+
+float MinMaxCurve::Max() const {
+    if (mode != CurveMode::TwoConstants) return constant;
+    return constantMin < constantMax ? constantMax : constantMin;
+}
+
+}  // namespace ff
