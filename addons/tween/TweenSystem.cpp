@@ -373,9 +373,10 @@ void TweenSystem::Update(std::size_t index) {
 }
 
 bool TweenSystem::Begin(std::size_t index) {
-    Item& item = items_[index];
-    item.flags |= kStarted;
-    Capture(item);
+    items_[index].flags |= kStarted;
+    Capture(index);
+    const Item& item = items_[index];  // a getter may have added tweens
+    if ((item.flags & kDead) != 0) return false;
     if (item.extra != kNone && extras_[item.extra].started)
         Fire(index, &Extra::started, "WhenStarted", false);
     return (items_[index].flags & kDead) == 0;
@@ -403,7 +404,8 @@ void TweenSystem::Fire(std::size_t index, std::function<void()> Extra::*which, c
 
 // ----------------------------------------------------------------------------- the values
 
-void TweenSystem::Capture(Item& item) {
+void TweenSystem::Capture(std::size_t index) {
+    Item& item = items_[index];
     switch (item.kind) {
         case Kind::Position:
         case Kind::LocalPosition:
@@ -437,20 +439,24 @@ void TweenSystem::Capture(Item& item) {
             return;
         case Kind::Float:
         case Kind::Vector: {
-            Extra& extra = extras_[item.extra];
+            // Read into locals: a getter may add tweens, which moves the array.
+            const Extra& extra = extras_[item.extra];
+            const Kind kind = item.kind;
+            Vector3 v;
             try {
-                if (item.kind == Kind::Float) {
-                    item.from[0] = extra.getFloat();
-                } else {
-                    Vector3 v = extra.getVector();
-                    item.from[0] = v.x;
-                    item.from[1] = v.y;
-                    item.from[2] = v.z;
-                }
+                if (kind == Kind::Float)
+                    v.x = extra.getFloat();
+                else
+                    v = extra.getVector();
             } catch (const std::exception& ex) {
                 world_.log().Error(std::string("tween getter failed, tween ended: ") + ex.what());
-                MarkDead(item);
+                MarkDead(items_[index]);
+                return;
             }
+            Item& again = items_[index];
+            again.from[0] = v.x;
+            again.from[1] = v.y;
+            again.from[2] = v.z;
             return;
         }
     }

@@ -134,7 +134,7 @@ private:
     void Apply(std::size_t index, float progress);
     void ApplyEnd(std::size_t index);
     void Write(std::size_t index, const float* value);
-    void Capture(Item& item);
+    void Capture(std::size_t index);
     void Fire(std::size_t index, std::function<void()> Extra::*which, const char* name, bool keep);
     void MarkDead(Item& item);
     void Release(Item& item);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -389,6 +390,50 @@ TEST_F(TweenTest, BadInputIsLoggedAndNeverCrashes) {
     EXPECT_TRUE(w.log().Contains("setter broke"));
     EXPECT_TRUE(w.log().Contains("callback broke"));
     EXPECT_EQ(t.localScale().z, 2);
+    EXPECT_EQ(system().activeCount(), 0u);
+}
+
+TEST_F(TweenTest, CallbacksMayMakeAndEndTweensWhileTheyRun) {
+    // Each of these moves or grows the tween arrays, or ends a tween, from inside the pass;
+    // run under the sanitizer this is what catches a stale reference.
+    std::vector<GameObject*> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(w.world().CreateGameObject("m"));
+    Tween self;
+    int updates = 0;
+    self = Tweens::MoveLocal(t, {1, 0, 0}, 1)
+               .WhenStarted([&] {
+                   for (GameObject* m : many)
+                       Tweens::ScaleX(m->transform(), 2, 0.5f).WhenCompleted(Note("many"));
+               })
+               .WhenUpdated([&] {
+                   if (++updates == 3) self.Cancel();
+               })
+               .WhenCompleted(Note("never"));
+    float got = 0;
+    Tweens::Float(
+        [&] {
+            for (int i = 0; i < 250; ++i)
+                Tweens::Float([] { return 0.0f; }, [](float) {}, 1, 0.1f).WhenStarted(Note("from getter"));
+            return 0.0f;
+        },
+        [&](float v) {
+            got = v;
+            Tweens::CancelAll(*many[0]);
+        },
+        1, 0.2f);
+    Tweens::ScaleZ(t, 3, 0.3f).WhenCompleted([&] {
+        Note("z")();
+        EXPECT_EQ(Tweens::FinishAll(*box), 0);  // the x move was cancelled; nothing else is left
+    });
+    w.Step(0.1, 10);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "many@6"),
+              299);  // made at 0.1 s; the first one was cancelled
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "from getter@1"), 250);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "z@3"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "never@3"), 0);
     EXPECT_EQ(system().activeCount(), 0u);
 }
 
