@@ -11,9 +11,7 @@ public:
 
     // The size as used: every axis at least the smallest size the world handles.
     [[nodiscard]] Vector3 usedSize() const;
-
-protected:
-    [[nodiscard]] Vector3 LocalExtents() const override;
+    [[nodiscard]] Vector3 ScaledExtents(const Vector3& scale) const override;
 };
 
 }  // namespace ff

@@ -16,9 +16,7 @@ public:
     [[nodiscard]] float usedRadius() const;
     [[nodiscard]] float usedHeight() const;  // at least twice the used radius
     [[nodiscard]] int usedDirection() const;
-
-protected:
-    [[nodiscard]] Vector3 LocalExtents() const override;
+    [[nodiscard]] Vector3 ScaledExtents(const Vector3& scale) const override;
 };
 
 }  // namespace ff

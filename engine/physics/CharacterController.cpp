@@ -22,9 +22,10 @@ float CharacterController::usedRadius() const {
 float CharacterController::usedHeight() const {
     return std::max(height, 2 * usedRadius());
 }
-Vector3 CharacterController::LocalExtents() const {
-    const float r = usedRadius();
-    return {r, usedHeight() * 0.5f, r};
+Vector3 CharacterController::ScaledExtents(const Vector3& scale) const {
+    // Always upright: the height follows the y scale, the radius the larger of x and z.
+    const float r = std::max(usedRadius() * std::max(scale.x, scale.z), 1e-3f);
+    return {r, std::max(usedHeight() * 0.5f * scale.y, r), r};
 }
 
 int CharacterController::Move(const Vector3& motion) {

@@ -39,9 +39,7 @@ public:
 
     [[nodiscard]] float usedRadius() const;
     [[nodiscard]] float usedHeight() const;
-
-protected:
-    [[nodiscard]] Vector3 LocalExtents() const override;
+    [[nodiscard]] Vector3 ScaledExtents(const Vector3& scale) const override;
 
 private:
     friend class PhysicsWorld;

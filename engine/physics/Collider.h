@@ -27,12 +27,15 @@ public:
     // enabled); nullptr for a static collider.
     [[nodiscard]] Rigidbody* attachedRigidbody() const;
 
+    // Half-size of the shape along the object's own axes with `scale` (the absolute world
+    // scale) applied: a box's half-size, a sphere's radius on every axis, a capsule's radius
+    // on the two round axes and half its height on its own.
+    [[nodiscard]] virtual Vector3 ScaledExtents(const Vector3& scale) const = 0;
+    // The same with the transform's world scale.
+    [[nodiscard]] Vector3 worldExtents() const;
+
     void OnEnable() override;
     void OnDisable() override;
-
-protected:
-    // Half-size of the shape's box in local space, around `center`, before the transform.
-    [[nodiscard]] virtual Vector3 LocalExtents() const = 0;
 
 private:
     friend class PhysicsWorld;

@@ -51,15 +51,19 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+Vector3 Collider::worldExtents() const {
+    const Vector3 s = transform().lossyScale();
+    return ScaledExtents({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
 Bounds Collider::bounds() const {
     const Transform& t = transform();
-    const Vector3 s = t.lossyScale();
-    const Vector3 local = LocalExtents();
-    // A box around the rotated, scaled box: each world axis sums the rotated local half-axes.
+    const Vector3 e = worldExtents();
+    // The box around the turned box: each world axis sums the turned half-axes.
     const Quaternion q = t.rotation();
-    const Vector3 ax = q * Vector3{local.x * std::fabs(s.x), 0, 0};
-    const Vector3 ay = q * Vector3{0, local.y * std::fabs(s.y), 0};
-    const Vector3 az = q * Vector3{0, 0, local.z * std::fabs(s.z)};
+    const Vector3 ax = q * Vector3{e.x, 0, 0};
+    const Vector3 ay = q * Vector3{0, e.y, 0};
+    const Vector3 az = q * Vector3{0, 0, e.z};
     Bounds b;
     b.center = t.TransformPoint(center);
     b.extents = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
@@ -75,21 +79,18 @@ constexpr float kMinSize = 1e-3f;
 Vector3 BoxCollider::usedSize() const {
     return {std::max(size.x, kMinSize), std::max(size.y, kMinSize), std::max(size.z, kMinSize)};
 }
-Vector3 BoxCollider::LocalExtents() const {
-    return usedSize() * 0.5f;
+Vector3 BoxCollider::ScaledExtents(const Vector3& scale) const {
+    const Vector3 half = usedSize() * 0.5f;
+    return {std::max(half.x * scale.x, kMinSize), std::max(half.y * scale.y, kMinSize),
+            std::max(half.z * scale.z, kMinSize)};
 }
 
 float SphereCollider::usedRadius() const {
     return std::max(radius, kMinSize);
 }
-Vector3 SphereCollider::LocalExtents() const {
-    // Spheres scale by the largest axis, so the local box is widened to match.
-    const Vector3 s = transform().lossyScale();
-    const float ax = std::fabs(s.x), ay = std::fabs(s.y), az = std::fabs(s.z);
-    const float big = std::max({ax, ay, az});
-    const float r = usedRadius();
-    auto axis = [&](float a) { return a > 0 ? r * big / a : r; };
-    return {axis(ax), axis(ay), axis(az)};
+Vector3 SphereCollider::ScaledExtents(const Vector3& scale) const {
+    const float r = std::max(usedRadius() * std::max({scale.x, scale.y, scale.z}), kMinSize);
+    return {r, r, r};
 }
 
 float CapsuleCollider::usedRadius() const {
@@ -101,10 +102,14 @@ float CapsuleCollider::usedHeight() const {
 int CapsuleCollider::usedDirection() const {
     return (direction >= 0 && direction <= 2) ? direction : 1;
 }
-Vector3 CapsuleCollider::LocalExtents() const {
-    const float r = usedRadius();
+Vector3 CapsuleCollider::ScaledExtents(const Vector3& scale) const {
+    const int axis = usedDirection();
+    float round = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis) round = std::max(round, scale[i]);
+    const float r = std::max(usedRadius() * round, kMinSize);
     Vector3 e{r, r, r};
-    e[usedDirection()] = usedHeight() * 0.5f;
+    e[axis] = std::max(usedHeight() * 0.5f * scale[axis], r);
     return e;
 }
 

@@ -29,6 +29,8 @@ public:
     void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
     // Whether queries see triggers when they leave it to the world (true by default).
     bool queriesHitTriggers = true;
+    // Draws every collider through DebugDraw after each fixed step (when it is switched on).
+    bool drawColliderLines = false;
 
     // ---- queries; a direction of zero length finds nothing ----
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,

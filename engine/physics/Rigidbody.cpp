@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -35,6 +37,109 @@ void Rigidbody::OnEnable() {
 }
 void Rigidbody::OnDisable() {
     if (auto* pw = world().FindSystem<PhysicsWorld>()) pw->RemoveBody(*this);
+}
+
+}  // namespace ff
+
+namespace ff {
+
+namespace {
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+float Rigidbody::usedMass() const {
+    return mass > 1e-7f && std::isfinite(mass) ? mass : 1e-7f;
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!Finite(force)) {
+        world().log().Warning(DebugName() + ": AddForce with a value that is not finite; ignored");
+        return;
+    }
+    if (isKinematic) return;
+    switch (mode) {
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * usedMass();
+            break;
+        case ForceMode::Impulse:
+            velocity += force / usedMass();
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
+    }
+    wake_ = true;
+}
+
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(transform().TransformDirection(force), mode);
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!Finite(torque)) {
+        world().log().Warning(DebugName() + ": AddTorque with a value that is not finite; ignored");
+        return;
+    }
+    if (isKinematic) return;
+    switch (mode) {
+        case ForceMode::Force:
+            torque_ += torque;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            angularVelocity += torque * world().time().fixedDeltaTime();
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocity += torque;
+            break;
+    }
+    wake_ = true;
+}
+
+void Rigidbody::MovePosition(const Vector3& position) {
+    if (!Finite(position)) return;
+    if (isKinematic) {
+        targetPosition_ = position;
+        hasTarget_ = true;
+    } else {
+        transform().SetPosition(position);
+    }
+}
+
+void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    if (isKinematic) {
+        targetRotation_ = rotation.normalized();
+        hasTargetRotation_ = true;
+    } else {
+        transform().SetRotation(rotation);
+    }
+}
+
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform().rotation();
+}
+bool Rigidbody::isSleeping() const {
+    return sleeping_;
+}
+void Rigidbody::WakeUp() {
+    wake_ = true;
+}
+
+Vector3 Rigidbody::InterpolatedPosition(float alpha) const {
+    return Vector3::Lerp(previousPosition_, currentPosition_, alpha);
+}
+Quaternion Rigidbody::InterpolatedRotation(float alpha) const {
+    return Quaternion::Slerp(previousRotation_, currentRotation_, alpha);
 }
 
 }  // namespace ff

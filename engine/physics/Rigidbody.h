@@ -88,6 +88,7 @@ private:
     Vector3 currentPosition_ = Vector3::zero;
     Quaternion currentRotation_ = Quaternion::identity();
     bool sleeping_ = false;
+    bool wake_ = false;
 };
 
 }  // namespace ff

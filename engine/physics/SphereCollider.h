@@ -11,9 +11,7 @@ public:
     float radius = 0.5f;  // a non-positive radius is clamped
 
     [[nodiscard]] float usedRadius() const;
-
-protected:
-    [[nodiscard]] Vector3 LocalExtents() const override;
+    [[nodiscard]] Vector3 ScaledExtents(const Vector3& scale) const override;
 };
 
 }  // namespace ff
