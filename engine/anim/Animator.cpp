@@ -38,11 +38,13 @@ void Animator::Report(const std::string& key, const std::string& message) {
 
 void Animator::Ensure() {
     // Never rebuilt while its own callbacks run: they belong to the instances it would free.
-    if (controller.get() != built_ && !evaluating_) Build();
+    if (evaluating_) return;
+    if (controller.get() != built_ || (built_ != nullptr && built_->revision() != builtRevision_)) Build();
 }
 
 void Animator::Build() {
     built_ = controller.get();
+    builtRevision_ = built_ != nullptr ? built_->revision() : 0;
     layers_.clear();
     values_.clear();
     initialized_ = false;

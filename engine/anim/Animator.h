@@ -142,6 +142,7 @@ private:
     const Goal& GoalOf(AvatarIKGoal goal) const;
 
     const AnimatorController* built_ = nullptr;
+    int builtRevision_ = 0;
     std::vector<LayerRun> layers_;
     std::vector<Value> values_;
     std::vector<PlayRequest> requests_;

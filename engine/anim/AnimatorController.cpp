@@ -366,6 +366,7 @@ private:
 }  // namespace
 
 std::string AnimatorController::Prepare() {
+    ++revision_;
     compiled_.clear();
     parameterIndex_.clear();
     for (std::size_t i = 0; i < parameters.size(); ++i) {

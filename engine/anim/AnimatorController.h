@@ -149,6 +149,8 @@ public:
     };
 
     [[nodiscard]] const std::vector<Layer>& compiled() const { return compiled_; }
+    // Counts the times the tables were built, so an Animator sees a controller prepared again.
+    [[nodiscard]] int revision() const { return revision_; }
     // A state (or a sub-state machine's entry state) of a layer by name; -1 when absent.
     [[nodiscard]] int FindState(int layer, std::string_view name) const;
     // -1 when absent.
@@ -156,6 +158,7 @@ public:
 
 private:
     std::vector<Layer> compiled_;
+    int revision_ = 0;
     std::map<std::string, int, std::less<>> parameterIndex_;
 };
 
