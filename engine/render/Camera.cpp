@@ -37,6 +37,13 @@ Camera* Camera::main() {
     return reg != nullptr ? reg->main() : nullptr;
 }
 
+Camera* Camera::current() {
+    World* w = World::CurrentOrNull();
+    if (w == nullptr) return nullptr;
+    const auto* reg = w->FindSystem<CameraRegistry>();
+    return reg != nullptr ? reg->current() : nullptr;
+}
+
 std::vector<Camera*> Camera::allCameras() {
     World* w = World::CurrentOrNull();
     if (w == nullptr) return {};

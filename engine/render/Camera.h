@@ -41,6 +41,8 @@ public:
 
     // The main camera of the current world; nullptr when there is none.
     [[nodiscard]] static Camera* main();
+    // The camera being drawn (outside drawing: the first enabled one); nullptr when none.
+    [[nodiscard]] static Camera* current();
     // Every enabled camera on an active object in the current world, in the order they came on.
     [[nodiscard]] static std::vector<Camera*> allCameras();
 

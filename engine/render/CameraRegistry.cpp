@@ -25,6 +25,15 @@ Camera* CameraRegistry::main() const {
     return nullptr;
 }
 
+Camera* CameraRegistry::current() const {
+    if (Camera* c = current_.get(); c != nullptr && !c->destroying() && c->isActiveAndEnabled()) return c;
+    for (const auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (c != nullptr && !c->destroying() && c->isActiveAndEnabled()) return c;
+    }
+    return nullptr;
+}
+
 std::vector<Camera*> CameraRegistry::cameras() const {
     std::vector<Camera*> out;
     for (const auto& ref : cameras_) {

@@ -23,8 +23,14 @@ public:
     [[nodiscard]] Camera* main() const;
     [[nodiscard]] std::vector<Camera*> cameras() const;
 
+    // The camera being drawn, set by the player around each camera's pass. When none is set
+    // (or it is gone or switched off), the first enabled camera, so headless runs have one.
+    [[nodiscard]] Camera* current() const;
+    void SetCurrent(Camera* camera) { current_ = camera; }
+
 private:
     std::vector<Ref<Camera>> cameras_;  // weak: a camera removed without callbacks just drops out
+    Ref<Camera> current_;
 };
 
 }  // namespace ff

@@ -20,7 +20,7 @@ public:
     [[nodiscard]] std::size_t systemCount() const { return systems_.size(); }
 
     // One step of every system by dt seconds.
-    void Step(float dt);
+    void Step(double dt);
     void AfterLateUpdate() override;
 
 private:

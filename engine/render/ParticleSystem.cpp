@@ -67,8 +67,10 @@ namespace {
 constexpr float kGravity = 9.81f;
 // Rounding in the per-step sums must not lose a particle the rate owes.
 constexpr double kCountSlack = 1e-6;
+// Ten steps of 0.1 s add up to just under a second in doubles; that is the end of a 1 s cycle.
+constexpr double kTimeSlack = 1e-9;
 
-bool UsableStep(float dt) {
+bool UsableStep(double dt) {
     return dt > 0 && std::isfinite(dt);
 }
 }  // namespace
@@ -187,8 +189,9 @@ void ParticleSystem::Spawn(Random& random) {
     if (p.lifetime > 0) particles_.push_back(p);
 }
 
-void ParticleSystem::Advance(float dt, Random& random) {
-    if (!UsableStep(dt) || state_ == State::Paused) return;
+void ParticleSystem::Advance(double step, Random& random) {
+    if (!UsableStep(step) || state_ == State::Paused) return;
+    const auto dt = static_cast<float>(step);
     if (state_ == State::Stopped && particles_.empty()) return;
 
     // ---- age and move what is there ----
@@ -226,7 +229,7 @@ void ParticleSystem::Advance(float dt, Random& random) {
 
     // ---- emit ----
     if (state_ == State::Playing && emitting_) {
-        const double t0 = elapsed_, t1 = elapsed_ + dt;
+        const double t0 = elapsed_, t1 = elapsed_ + step;
         elapsed_ = t1;
         const double start = std::max(0.0f, main.startDelay);
         const double dur = std::max(1e-3f, main.duration);
@@ -254,7 +257,7 @@ void ParticleSystem::Advance(float dt, Random& random) {
             for (int i = 0; i < n; ++i)
                 Spawn(random);
         }
-        if (!main.loop && t1 >= start + dur) emitting_ = false;
+        if (!main.loop && t1 >= start + dur - kTimeSlack) emitting_ = false;
     }
     if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
 }

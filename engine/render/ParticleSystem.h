@@ -60,7 +60,7 @@ public:
     [[nodiscard]] Vector3 WorldPosition(const Particle& p) const;
 
     // One step of the simulation: age, move, emit. Called by the ParticleSimulator.
-    void Advance(float dt, Random& random);
+    void Advance(double dt, Random& random);
 
     void OnEnable() override;
     void OnDisable() override;

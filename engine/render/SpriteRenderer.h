@@ -17,8 +17,8 @@ public:
     bool flipX = false;
     bool flipY = false;
 
-    // The picture's corners in the object's own space, lower-left first (flips keep the
-    // corners and swap the texture coordinates).
+    // The picture's box in the object's own space, flat in z (flips mirror the texture
+    // coordinates, not the box).
     [[nodiscard]] Bounds localBounds() const;
     [[nodiscard]] Bounds bounds() const override;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRegistry.h"
 #include "engine/render/Screen.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -109,6 +110,9 @@ TEST(CameraTest, MainCameraIsTheFirstActiveEnabledTaggedOne) {
     auto* spare = w.Get<Camera>("/Spare");
     EXPECT_EQ(Camera::main(), main);
     EXPECT_EQ(Camera::allCameras().size(), 2u);
+    EXPECT_EQ(Camera::current(), side) << "nothing drawn: the first enabled camera";
+    w.world().GetSystem<CameraRegistry>().SetCurrent(main);
+    EXPECT_EQ(Camera::current(), main);
 
     main->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr) << "the others are switched off, inactive or untagged";
