@@ -72,12 +72,17 @@ Tween Tweens::OrthographicSize(Camera& target, float to, float seconds) {
     return SystemOf(target).Make(TweenSystem::Kind::OrthoSize, target, {to, to, to}, seconds);
 }
 
-Tween Tweens::Float(std::function<float()> get, std::function<void(float)> set, float to, float seconds) {
-    return World::Current().GetSystem<TweenSystem>().MakeFloat(std::move(get), std::move(set), to, seconds);
+Tween Tweens::Float(Object& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                    float seconds) {
+    TweenSystem* s = SystemOf(owner);
+    if (s == nullptr) return {};
+    return s->MakeFloat(std::move(get), std::move(set), to, seconds).LinkTo(owner);
 }
-Tween Tweens::Vector(std::function<Vector3()> get, std::function<void(const Vector3&)> set, const Vector3& to,
-                     float seconds) {
-    return World::Current().GetSystem<TweenSystem>().MakeVector(std::move(get), std::move(set), to, seconds);
+Tween Tweens::Vector(Object& owner, std::function<Vector3()> get, std::function<void(const Vector3&)> set,
+                     const Vector3& to, float seconds) {
+    TweenSystem* s = SystemOf(owner);
+    if (s == nullptr) return {};
+    return s->MakeVector(std::move(get), std::move(set), to, seconds).LinkTo(owner);
 }
 
 int Tweens::CancelAll(Object& target) {

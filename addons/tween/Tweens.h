@@ -16,7 +16,7 @@ class Transform;
 
 // Game code's tweens. Each starts from the target's value when the tween starts (after its
 // delay) and runs in scaled game time with the default ease unless told otherwise, in the
-// world of its target (the current world for getter/setter tweens):
+// world of its target (or owner):
 //
 //   Tweens::ScaleY(blade, 1, lightSpeed).WhenStarted([this] { PlayHum(); });
 //   Tweens::FieldOfView(camera, 40, 1).SetEase(Ease::InExpo);
@@ -48,10 +48,12 @@ struct Tweens {
     static Tween FieldOfView(Camera& target, float to, float seconds);
     static Tween OrthographicSize(Camera& target, float to, float seconds);
 
-    // Anything else, through a getter (read once, when the tween starts) and a setter. Link
-    // the tween to the object the functions touch (Tween::LinkTo) so it ends with it.
-    static Tween Float(std::function<float()> get, std::function<void(float)> set, float to, float seconds);
-    static Tween Vector(std::function<Vector3()> get, std::function<void(const Vector3&)> set,
+    // Anything else, through a getter (read once, when the tween starts) and a setter, on
+    // behalf of `owner`: the object the functions touch. The tween ends quietly with it and
+    // counts as one of its tweens for CancelAll / FinishAll.
+    static Tween Float(Object& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                       float seconds);
+    static Tween Vector(Object& owner, std::function<Vector3()> get, std::function<void(const Vector3&)> set,
                         const Vector3& to, float seconds);
 
     // Ends every tween on `target` (for a game object: on any of its components, or linked

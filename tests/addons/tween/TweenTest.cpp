@@ -130,13 +130,17 @@ TEST_F(TweenTest, EachKindReachesItsMidpointAndItsEndValue) {
          {0.6f},
          {0.2f}},
         {"Float",
-         [&](GameObject&) { return Tweens::Float([&] { return plain; }, [&](float v) { plain = v; }, 3, 1); },
+         [&](GameObject& g) {
+             return Tweens::Float(
+                 g, [&] { return plain; }, [&](float v) { plain = v; }, 3, 1);
+         },
          [&](GameObject&) { return std::vector<float>{plain}; },
          {2},
          {3}},
         {"Vector",
-         [&](GameObject&) {
-             return Tweens::Vector([&] { return vec; }, [&](const Vector3& v) { vec = v; }, {2, -2, 8}, 1);
+         [&](GameObject& g) {
+             return Tweens::Vector(
+                 g, [&] { return vec; }, [&](const Vector3& v) { vec = v; }, {2, -2, 8}, 1);
          },
          [&](GameObject&) { return Floats(vec); },
          {1, -1, 4},
@@ -371,12 +375,14 @@ TEST_F(TweenTest, BadInputIsLoggedAndNeverCrashes) {
 
     Tweens::ScaleY(t, 3, -2).WhenCompleted(Note("negative"));
     EXPECT_TRUE(w.log().Contains("taken as 0"));
-    Tweens::Float([] { return 0.0f; }, nullptr, 1, 1);  // no setter: refused
-    Tween throwing = Tweens::Float([] { return 0.0f; },
-                                   [](float v) {
-                                       if (v > 0.5f) throw std::runtime_error("setter broke");
-                                   },
-                                   1, 1)
+    Tweens::Float(
+        *box, [] { return 0.0f; }, nullptr, 1, 1);  // no setter: refused
+    Tween throwing = Tweens::Float(
+                         *box, [] { return 0.0f; },
+                         [](float v) {
+                             if (v > 0.5f) throw std::runtime_error("setter broke");
+                         },
+                         1, 1)
                          .SetEase(Ease::Linear)
                          .WhenCompleted(Note("throwing"));
     Tweens::ScaleZ(t, 2, 1).SetDelay(std::nanf("")).WhenCompleted([] {
@@ -412,9 +418,12 @@ TEST_F(TweenTest, CallbacksMayMakeAndEndTweensWhileTheyRun) {
                .WhenCompleted(Note("never"));
     float got = 0;
     Tweens::Float(
+        *box,
         [&] {
             for (int i = 0; i < 250; ++i)
-                Tweens::Float([] { return 0.0f; }, [](float) {}, 1, 0.1f).WhenStarted(Note("from getter"));
+                Tweens::Float(
+                    *box, [] { return 0.0f; }, [](float) {}, 1, 0.1f)
+                    .WhenStarted(Note("from getter"));
             return 0.0f;
         },
         [&](float v) {
