@@ -13,7 +13,8 @@ namespace ff {
 // Game code's view of the current world's physics.
 struct Physics {
     static constexpr float kInfinity = 3.0e38f;
-    static constexpr int kDefaultRaycastLayers = Layers::kEverything;
+    // Every layer but "Ignore Raycast" (layer 2).
+    static constexpr int kDefaultRaycastLayers = ~(1 << 2);
 
     static Vector3 gravity() { return World::Current().GetSystem<PhysicsWorld>().gravity(); }
     static void SetGravity(const Vector3& g) { World::Current().GetSystem<PhysicsWorld>().SetGravity(g); }

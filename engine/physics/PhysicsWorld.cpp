@@ -1112,8 +1112,8 @@ struct PhysicsWorld::Impl {
                 const int axis = r.key.kind == kController ? 1 : r.key.axis;
                 const float radius = r.key.kind == kController ? e.x : e[(axis + 1) % 3];
                 const float half = std::max(0.0f, e[axis] - radius);
-                btVector3 q = p;
-                q[axis] = std::clamp(static_cast<float>(q[axis]), -half, half);
+                btVector3 q(0, 0, 0);  // the nearest point of the core segment
+                q[axis] = std::clamp(static_cast<float>(p[axis]), -half, half);
                 return (p - q).length2() < radius * radius;
             }
             default:
@@ -1181,6 +1181,7 @@ struct PhysicsWorld::Impl {
         FlushPending();
         const float length = std::min(maxDistance, kFarthest);
         RayCallback cb;
+        cb.m_collisionFilterGroup = kGroupAll;
         cb.impl = this;
         cb.layerMask = layerMask;
         cb.triggers = Triggers(q);
@@ -1230,6 +1231,7 @@ struct PhysicsWorld::Impl {
         probe.setCollisionShape(&sphere);
         probe.setWorldTransform(Pose(center, Quaternion::identity()));
         OverlapCallback cb;
+        cb.m_collisionFilterGroup = kGroupAll;
         cb.impl = this;
         cb.probe = &probe;
         cb.layerMask = layerMask;
@@ -1290,8 +1292,8 @@ struct PhysicsWorld::Impl {
         cb.impl = this;
         cb.mover = &r;
         cb.direction = ToBt(dir);
-        cb.m_collisionFilterGroup = kGroupController;
-        cb.m_collisionFilterMask = kGroupStatic | kGroupBody | kGroupController;
+        cb.m_collisionFilterGroup = kGroupAll;
+        cb.m_collisionFilterMask = kGroupAll;
         const btTransform a = Pose(from, Quaternion::identity());
         const btTransform b = Pose(from + dir * length, Quaternion::identity());
         dynamics.convexSweepTest(r.shape.get(), a, b, cb, 0);
@@ -1336,8 +1338,8 @@ struct PhysicsWorld::Impl {
             PushCallback cb;
             cb.impl = this;
             cb.mover = &r;
-            cb.m_collisionFilterGroup = kGroupController;
-            cb.m_collisionFilterMask = kGroupStatic | kGroupBody | kGroupController;
+            cb.m_collisionFilterGroup = kGroupAll;
+            cb.m_collisionFilterMask = kGroupAll;
             dynamics.contactTest(r.object.get(), cb);
             if (cb.deepest > -1e-4f) return;
             pos += FromBt(cb.push);

@@ -27,8 +27,8 @@ public:
 
     [[nodiscard]] Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
-    // Whether queries see triggers when they leave it to the world (true by default).
-    bool queriesHitTriggers = true;
+    // Whether queries see triggers when they leave it to the world (they do not by default).
+    bool queriesHitTriggers = false;
     // Draws every collider through DebugDraw after each fixed step (when it is switched on).
     bool drawColliderLines = false;
 
