@@ -21,15 +21,19 @@ float Clamped(float a) {
 }
 }  // namespace
 
+CanvasGroup::State CanvasGroup::Apply(const State& above) const {
+    if (!enabled()) return above;
+    State s = ignoreParentGroups ? State{} : above;
+    s.alpha *= Clamped(alpha);
+    s.interactable = s.interactable && interactable;
+    s.blocksRaycasts = s.blocksRaycasts && blocksRaycasts;
+    return s;
+}
+
 CanvasGroup::State CanvasGroup::Below(const State& parent, const GameObject& object) {
     State s = parent;
-    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) s = State{};
-        s.alpha *= Clamped(g->alpha);
-        s.interactable = s.interactable && g->interactable;
-        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-    }
+    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>())
+        s = g->Apply(s);
     return s;
 }
 

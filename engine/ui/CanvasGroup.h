@@ -27,6 +27,8 @@ public:
     [[nodiscard]] static State StateOf(const GameObject& object);
     // The state below `object` given the state of its parent (for walks from the top).
     [[nodiscard]] static State Below(const State& parent, const GameObject& object);
+    // One group's effect on the state it is given (none when it is disabled).
+    [[nodiscard]] State Apply(const State& above) const;
 };
 
 }  // namespace ff

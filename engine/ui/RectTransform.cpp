@@ -56,7 +56,10 @@ UiFrame RectTransform::FrameOf(const GameObject& object) {
 }
 
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject& child) {
-    const RectTransform* rt = child.GetComponent<RectTransform>();
+    return ChildFrame(parent, child.GetComponent<RectTransform>(), child.transform().localScale());
+}
+
+UiFrame RectTransform::ChildFrame(const UiFrame& parent, const RectTransform* rt, const Vector3& scale) {
     if (rt == nullptr) return parent;
     const Rect& p = parent.rect;
     Vector2 aMin{p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height};
@@ -64,11 +67,10 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject& child
     Vector2 span = aMax - aMin;
     Vector2 size = span + rt->sizeDelta;
     Vector2 pivotAt = aMin + Vector2::Scale(span, rt->pivot) + rt->anchoredPosition;
-    const Vector3& s = child.transform().localScale();
 
     UiFrame f;
     f.origin = parent.origin + Vector2::Scale(pivotAt, parent.scale);
-    f.scale = Vector2::Scale(parent.scale, {s.x, s.y});
+    f.scale = Vector2::Scale(parent.scale, {scale.x, scale.y});
     f.rect = {-size.x * rt->pivot.x, -size.y * rt->pivot.y, size.x, size.y};
     return f;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace ff {
 
@@ -45,6 +46,9 @@ public:
     [[nodiscard]] static UiFrame FrameOf(const GameObject& object);
     // The frame of `child` inside its parent's frame (`child` is not a root canvas).
     [[nodiscard]] static UiFrame ChildFrame(const UiFrame& parent, const GameObject& child);
+    // The same given the child's RectTransform (nullptr: the parent's frame) and local scale.
+    [[nodiscard]] static UiFrame ChildFrame(const UiFrame& parent, const RectTransform* rt,
+                                            const Vector3& scale);
     // Edges rounded to the nearest pixel.
     [[nodiscard]] static Rect Snap(const Rect& r);
 };

@@ -19,23 +19,42 @@ namespace {
 struct Walk {
     Vector2 point;
     std::vector<Graphic*>* out;
+    const TypeInfo& graphicType = TypeOf<Graphic>();
+    const TypeInfo& groupType = TypeOf<CanvasGroup>();
+    const TypeInfo& rectType = TypeOf<RectTransform>();
+    const TypeInfo& canvasType = TypeOf<Canvas>();
 
-    // Draw order: an object before its children, children in order.
-    void Visit(const GameObject& object, const UiFrame& frame, const CanvasGroup::State& groups) const {
+    // Draw order: an object before its children, children in order. `isRoot`: the canvas
+    // itself, whose frame is the screen's.
+    void Visit(const GameObject& object, const UiFrame& parentFrame, CanvasGroup::State groups,
+               bool isRoot) const {
         if (object.destroying()) return;
-        CanvasGroup::State here = CanvasGroup::Below(groups, object);
-        if (here.blocksRaycasts && frame.ToScreen().Contains(point)) {
-            for (Graphic* g : object.GetComponents<Graphic>())
+        // One pass over the components, by their type records: this runs for every object of
+        // every canvas at each press.
+        const RectTransform* rt = nullptr;
+        std::size_t firstGraphic = out->size();
+        for (const auto& c : object.components()) {
+            if (c->destroying()) continue;
+            const TypeInfo& t = c->type();
+            if (&t == &rectType) {
+                rt = static_cast<const RectTransform*>(c.get());
+            } else if (t.IsA(graphicType)) {
+                auto* g = static_cast<Graphic*>(c.get());
                 if (g->enabled() && g->raycastTarget) out->push_back(g);
+            } else if (t.IsA(groupType)) {
+                groups = static_cast<const CanvasGroup*>(c.get())->Apply(groups);
+            } else if (!isRoot && t.IsA(canvasType) && !static_cast<const Canvas*>(c.get())->enabled()) {
+                // A disabled nested canvas hides its branch.
+                out->resize(firstGraphic);
+                return;
+            }
         }
-        for (Transform* child : object.transform().children()) {
-            const GameObject& c = child->gameObject();
-            if (!c.activeSelf()) continue;
-            // A disabled nested canvas hides its branch.
-            if (const Canvas* nested = c.GetComponent<Canvas>(); nested != nullptr && !nested->enabled())
-                continue;
-            Visit(c, RectTransform::ChildFrame(frame, c), here);
-        }
+        UiFrame frame = isRoot ? parentFrame
+                               : RectTransform::ChildFrame(parentFrame, rt, object.transform().localScale());
+        if (out->size() > firstGraphic && !(groups.blocksRaycasts && frame.ToScreen().Contains(point)))
+            out->resize(firstGraphic);
+        for (Transform* child : object.transform().children())
+            if (child->gameObject().activeSelf()) Visit(child->gameObject(), frame, groups, false);
     }
 };
 
@@ -58,7 +77,7 @@ void UiEvents::Collect(const GameObject& canvasObject, Vector2 point, std::vecto
     Transform* parent = canvasObject.transform().parent();
     CanvasGroup::State above =
         parent != nullptr ? CanvasGroup::StateOf(parent->gameObject()) : CanvasGroup::State{};
-    Walk{point, &out}.Visit(canvasObject, RectTransform::FrameOf(canvasObject), above);
+    Walk{point, &out}.Visit(canvasObject, RectTransform::FrameOf(canvasObject), above, true);
 }
 
 Selectable* UiEvents::WidgetOf(const Graphic& graphic) {

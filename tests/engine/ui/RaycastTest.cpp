@@ -118,6 +118,24 @@ TEST(RaycastAllTest, ListsEveryHitTopmostFirstAndFollowsSortingOrder) {
     EXPECT_TRUE(w.events().RaycastAll({-10, 480}).empty());
 }
 
+// A canvas inside another lays out and sorts as part of it; disabling it hides its branch.
+TEST(RaycastAllTest, NestedCanvasIsPartOfItsRoot) {
+    UiWorld w;
+    w.SetScreen(1080, 1920);
+    ASSERT_TRUE(w.LoadScene(R"({"objects": [{"name": "Root", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Inner", "components": [{"type": "Canvas", "fields": {"sortingOrder": 9,
+            "referenceResolution": [100, 100]}}], "children": [
+            {"name": "Icon", "components": [)" +
+                            CentredRect(0, 0, 100, 100) + R"(, {"type": "Image"}]}]}]}]})"));
+    Canvas* inner = w.Get<Canvas>("/Root/Inner");
+    EXPECT_FALSE(inner->isRootCanvas());
+    EXPECT_FLOAT_EQ(inner->scale(), 2);
+    EXPECT_EQ(w.Get<Image>("/Root/Inner/Icon")->screenRect(), (Rect{440, 860, 200, 200}));
+    EXPECT_EQ(Names(w.events().RaycastAll({540, 960})), (std::vector<std::string>{"Icon"}));
+    inner->SetEnabled(false);
+    EXPECT_TRUE(w.events().RaycastAll({540, 960}).empty());
+}
+
 TEST(ClickTest, ClicksOnlyWhenReleasedOverTheWidgetPressed) {
     UiWorld w;
     ASSERT_TRUE(w.LoadScene(OverlapScene()));
