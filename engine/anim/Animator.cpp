@@ -57,26 +57,30 @@ void Animator::Build() {
         values_.push_back(v);
     }
     auto instance = [](const C::BehaviourSpec& spec) {
+        Instance out;
         std::unique_ptr<Asset> made = spec.type->CreateAsset();
         auto* b = dynamic_cast<StateMachineBehaviour*>(made.get());
-        if (b == nullptr) return std::unique_ptr<StateMachineBehaviour>();
+        if (b == nullptr) return out;
         made.release();
-        std::unique_ptr<StateMachineBehaviour> owned(b);
+        out.behaviour.reset(b);
+        out.type = spec.type;
+        spec.type->LabelReferences(b);
+        // The copier reads the preset only; its signature takes the source as writable.
         if (spec.preset != nullptr)
-            spec.type->CopyFields(owned.get(), const_cast<StateMachineBehaviour*>(spec.preset), nullptr);
-        return owned;
+            spec.type->CopyFields(b, const_cast<StateMachineBehaviour*>(spec.preset), nullptr);
+        return out;
     };
     for (const C::Layer& layer : built_->compiled()) {
         LayerRun& run = layers_.emplace_back();
         for (const C::State& s : layer.states) {
             Instances& list = run.stateBehaviours.emplace_back();
             for (const C::BehaviourSpec& spec : s.behaviours)
-                if (auto b = instance(spec)) list.push_back(std::move(b));
+                if (Instance b = instance(spec); b.behaviour) list.push_back(std::move(b));
         }
         for (const C::Machine& m : layer.machines) {
             Instances& list = run.machineBehaviours.emplace_back();
             for (const C::BehaviourSpec& spec : m.behaviours)
-                if (auto b = instance(spec)) list.push_back(std::move(b));
+                if (Instance b = instance(spec); b.behaviour) list.push_back(std::move(b));
         }
     }
 }
@@ -235,31 +239,35 @@ void Animator::StateCallback(int layer, int state, bool enter) {
     const AnimatorStateInfo info = Info(layer);
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     const C::Layer& compiled = built_->compiled()[static_cast<std::size_t>(layer)];
-    auto call = [&](StateMachineBehaviour& b) {
+    auto call = [&](const Instance& i) {
+        StateMachineBehaviour& b = *i.behaviour;
+        const std::string label = i.type->name() + (enter ? ".OnStateEnter" : ".OnStateExit");
         if (enter) {
-            world().Guard(this, "OnStateEnter", [&] { b.OnStateEnter(*this, info, layer); });
+            world().Guard(this, label.c_str(), [&] { b.OnStateEnter(*this, info, layer); });
         } else {
-            world().Guard(this, "OnStateExit", [&] { b.OnStateExit(*this, info, layer); });
+            world().Guard(this, label.c_str(), [&] { b.OnStateExit(*this, info, layer); });
         }
     };
     // The state's own behaviours, then those of the machines around it, inner first.
-    for (auto& b : run.stateBehaviours[static_cast<std::size_t>(state)])
-        call(*b);
+    for (const Instance& i : run.stateBehaviours[static_cast<std::size_t>(state)])
+        call(i);
     for (int m = compiled.states[static_cast<std::size_t>(state)].machine; m >= 0;
          m = compiled.machines[static_cast<std::size_t>(m)].parent)
-        for (auto& b : run.machineBehaviours[static_cast<std::size_t>(m)])
-            call(*b);
+        for (const Instance& i : run.machineBehaviours[static_cast<std::size_t>(m)])
+            call(i);
 }
 
 void Animator::MachineCallback(int layer, int machine, bool enter) {
     const C::Layer& compiled = built_->compiled()[static_cast<std::size_t>(layer)];
     const int hash = compiled.machines[static_cast<std::size_t>(machine)].pathHash;
-    for (auto& b :
+    for (const Instance& i :
          layers_[static_cast<std::size_t>(layer)].machineBehaviours[static_cast<std::size_t>(machine)]) {
+        StateMachineBehaviour& b = *i.behaviour;
+        const std::string label = i.type->name() + (enter ? ".OnStateMachineEnter" : ".OnStateMachineExit");
         if (enter) {
-            world().Guard(this, "OnStateMachineEnter", [&] { b->OnStateMachineEnter(*this, hash); });
+            world().Guard(this, label.c_str(), [&] { b.OnStateMachineEnter(*this, hash); });
         } else {
-            world().Guard(this, "OnStateMachineExit", [&] { b->OnStateMachineExit(*this, hash); });
+            world().Guard(this, label.c_str(), [&] { b.OnStateMachineExit(*this, hash); });
         }
     }
 }

@@ -94,7 +94,11 @@ public:
     void Evaluate(double seconds);
 
 private:
-    using Instances = std::vector<std::unique_ptr<StateMachineBehaviour>>;
+    struct Instance {
+        std::unique_ptr<StateMachineBehaviour> behaviour;
+        const TypeInfo* type = nullptr;  // names it when a callback throws
+    };
+    using Instances = std::vector<Instance>;
     struct LayerRun {
         int state = -1;
         double time = 0;

@@ -1,5 +1,6 @@
 #include "tests/engine/anim/AnimTestTypes.h"
 
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
 
@@ -8,6 +9,11 @@ namespace ff {
 std::vector<std::string>& AnimTrace() {
     static std::vector<std::string> trace;
     return trace;
+}
+
+std::map<const void*, std::set<const Animator*>>& AnimOwners() {
+    static std::map<const void*, std::set<const Animator*>> owners;
+    return owners;
 }
 
 FF_REGISTER(AnimProbe) {
@@ -58,18 +64,19 @@ void AnimIkProbe::OnAnimatorIK(int layer) {
 }
 
 FF_REGISTER(AnimTraceBehaviour) {
-    t.Field("label", &AnimTraceBehaviour::label);
+    t.Field("label", &AnimTraceBehaviour::label).Field("fail", &AnimTraceBehaviour::fail);
 }
 
 std::string AnimName(int hash) {
-    for (const char* name : {"Idle", "Walk", "Run", "Fall", "Dead", "Reload", "Aim", "Base", "Base.Death",
-                             "Base.Death.Deeper", "Deep", "Upper"})
+    for (const char* name :
+         {"Idle", "Walk", "Run", "Fall", "Dead", "Reload", "Aim", "Base", "Base.Death", "Hurt"})
         if (AnimatorStateInfo::StringToHash(name) == hash) return name;
     return "#" + std::to_string(hash);
 }
 
-void AnimTraceBehaviour::OnStateEnter(Animator&, const AnimatorStateInfo& info, int layer) {
-    ++entered;
+void AnimTraceBehaviour::OnStateEnter(Animator& animator, const AnimatorStateInfo& info, int layer) {
+    AnimOwners()[this].insert(&animator);
+    if (fail) throw MissingReference("AnimTraceBehaviour.target");
     AnimTrace().push_back(label + " enter " + AnimName(info.shortNameHash()) +
                           (layer != 0 ? " L" + std::to_string(layer) : "") + "@" +
                           std::to_string(Time::frameCount()));

@@ -2,6 +2,8 @@
 
 // Behaviours the animation tests put on objects and attach to states.
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace ff {
 
 // Everything the probes below hear, as "label what" lines, in order.
 std::vector<std::string>& AnimTrace();
+// Each state behaviour instance that was called, with the animators that called it.
+std::map<const void*, std::set<const Animator*>>& AnimOwners();
 
 // Takes the operations clip events call; each call is traced with the frame it came in.
 class AnimProbe : public Behaviour {
@@ -41,7 +45,7 @@ class AnimTraceBehaviour : public StateMachineBehaviour {
     FF_CLASS(AnimTraceBehaviour, StateMachineBehaviour)
 public:
     std::string label = "b";
-    int entered = 0;  // per instance: each animator has its own
+    bool fail = false;  // throws from OnStateEnter, as a missing reference would
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& info, int layer) override;
     void OnStateExit(Animator& animator, const AnimatorStateInfo& info, int layer) override;
     void OnStateMachineEnter(Animator& animator, int pathHash) override;

@@ -13,6 +13,7 @@ namespace {
 // Upper layer: Aim, with the IK pass.
 constexpr const char* kController = R"({"assets": [
   {"id": "anim/Tracer", "kind": "AnimTraceBehaviour", "fields": {"label": "m"}},
+  {"id": "anim/Failing", "kind": "AnimTraceBehaviour", "fields": {"label": "f", "fail": true}},
   {"id": "anim/Reload", "kind": "AnimationClip", "fields": {"length": 0.4, "events": [
      {"time": 0, "functionName": "Hit"}]}},
   {"id": "anim/Wolf", "kind": "AnimatorController", "fields": {
@@ -28,7 +29,9 @@ constexpr const char* kController = R"({"assets": [
              {"destination": "Death", "exitTime": 2}]},
           {"name": "Run", "length": 1, "transitions": [
              {"destination": "Idle", "hasExitTime": false, "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.5}]}]},
-          {"name": "Reload", "clip": "anim/Reload", "transitions": [{"destination": "Idle"}]}],
+          {"name": "Reload", "clip": "anim/Reload", "transitions": [{"destination": "Idle"}]},
+          {"name": "Hurt", "length": 0.2, "behaviours": [{"preset": "anim/Failing"}, {"type": "AnimTraceBehaviour"}],
+           "transitions": [{"destination": "Idle", "duration": 0.2}]}],
         "stateMachines": [{"name": "Death", "defaultState": "Fall",
           "behaviours": [{"preset": "anim/Tracer"}],
           "states": [
@@ -42,6 +45,7 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AnimTrace().clear();
+        AnimOwners().clear();
         std::vector<std::string> problems = w.AddLibrary("library/anim_wolf.json", kController);
         ASSERT_TRUE(problems.empty()) << w.errors();
     }
@@ -202,6 +206,33 @@ TEST_F(AnimatorTest, EachAnimatorHasItsOwnBehaviourInstances) {
         std::count_if(trace.begin(), trace.end(), [](const std::string& s) { return s.rfind("m ", 0) == 0; }),
         2);
     EXPECT_TRUE(pup->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    // Both entered Idle through the layer-wide behaviour, each through an instance of its own.
+    std::set<const Animator*> seen;
+    for (const auto& [instance, animators] : AnimOwners()) {
+        EXPECT_EQ(animators.size(), 1u);
+        seen.insert(animators.begin(), animators.end());
+    }
+    EXPECT_EQ(seen, (std::set<const Animator*>{animator, pup}));
+}
+
+TEST_F(AnimatorTest, AThrowingStateBehaviourIsLoggedAndTheOthersStillHearTheCall) {
+    LoadWolf();
+    TakeTrace();
+    animator->Play("Hurt");
+    w.Step(0.1);
+    EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b exit Idle" + at(1), "b enter Hurt" + at(1),
+                                                     "b enter Hurt" + at(1)}));
+    EXPECT_EQ(w.log().Count(LogLevel::Error), 1u) << w.errors();
+    EXPECT_NE(w.errors().find("AnimTraceBehaviour.OnStateEnter of"), std::string::npos) << w.errors();
+    EXPECT_NE(w.errors().find("AnimTraceBehaviour.target"), std::string::npos) << w.errors();
+    // The way out blends for its 0.2 s duration; the callbacks came at its start.
+    w.Step(0.1, 2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(animator->IsInTransition(0));
+    w.Step(0.1);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    w.Step(0.1);
+    EXPECT_FALSE(animator->IsInTransition(0));
 }
 
 struct BadController {
