@@ -118,9 +118,14 @@ void ParticleSystem::Clear(bool withChildren) {
         s->particles_.clear();
 }
 
+int ParticleSystem::capacity() const {
+    return std::clamp(main.maxParticles, 0, kParticleLimit);
+}
+
 void ParticleSystem::Emit(int count) {
     Random& random = world().random();
-    for (int i = 0; i < count; ++i)
+    const int n = std::min(count, capacity() - particleCount());
+    for (int i = 0; i < n; ++i)
         Spawn(random);
 }
 
@@ -142,7 +147,7 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 void ParticleSystem::Spawn(Random& random) {
-    if (particleCount() >= main.maxParticles) return;
+    if (particleCount() >= capacity()) return;
     Vector3 pos, dir;
     const ParticleShapeType type = shape.enabled ? shape.shapeType : ParticleShapeType::Point;
     switch (type) {
@@ -252,7 +257,7 @@ void ParticleSystem::Advance(double step, Random& random) {
                     if (at >= a && at < b) owed += std::max(0, burst.count);
                 }
             }
-            const double room = static_cast<double>(std::max(0, main.maxParticles - particleCount()));
+            const double room = static_cast<double>(std::max(0, capacity() - particleCount()));
             const int n = static_cast<int>(std::min(owed, room));
             for (int i = 0; i < n; ++i)
                 Spawn(random);
@@ -280,7 +285,8 @@ void ParticleSystem::Validate(std::vector<std::string>& problems) const {
     need(main.startDelay >= 0, "main.startDelay must not be negative");
     need(main.startLifetime.Min() >= 0, "main.startLifetime must not be negative");
     need(main.startSize.Min() >= 0, "main.startSize must not be negative");
-    need(main.maxParticles >= 0, "main.maxParticles must not be negative");
+    need(main.maxParticles >= 0 && main.maxParticles <= kParticleLimit,
+         "main.maxParticles must lie in 0.." + std::to_string(kParticleLimit));
     need(main.simulationSpeed >= 0, "main.simulationSpeed must not be negative");
     need(emission.rateOverTime.Min() >= 0, "emission.rateOverTime must not be negative");
     for (const ParticleBurst& b : emission.bursts)

@@ -31,6 +31,9 @@ FF_ENUM(ParticleSystemStopBehavior, {"StopEmittingAndClear", 0}, {"StopEmitting"
 class ParticleSystem : public Behaviour {
     FF_CLASS(ParticleSystem, Behaviour)
 public:
+    // No system holds more, whatever main.maxParticles says, so bad data cannot eat the memory.
+    static constexpr int kParticleLimit = 100000;
+
     ParticleMainModule main;
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
@@ -56,6 +59,8 @@ public:
     // Seconds since Play, within the current cycle.
     [[nodiscard]] float time() const;
     [[nodiscard]] int particleCount() const { return static_cast<int>(particles_.size()); }
+    // How many particles it may hold: main.maxParticles within 0..kParticleLimit.
+    [[nodiscard]] int capacity() const;
     [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
     [[nodiscard]] Vector3 WorldPosition(const Particle& p) const;
 

@@ -41,6 +41,20 @@ TEST(ParticleSystemTest, EmitsItsRateOverTime) {
     }
 }
 
+TEST(ParticleSystemTest, MaxParticlesCapsEveryWayOfEmitting) {
+    HeadlessWorld w(InlineAssetsOnly());
+    ParticleSystem* ps = MakeSystem(w);
+    ps->main.maxParticles = 5;
+    ps->Emit(1000000);
+    EXPECT_EQ(ps->particleCount(), 5);
+    ps->emission.rateOverTime = 1000;
+    ps->emission.bursts = {{0, 50}};
+    w.RunFor(0.5, 0.1);
+    EXPECT_EQ(ps->particleCount(), 5);
+    ps->main.maxParticles = 2000000000;
+    EXPECT_EQ(ps->capacity(), ParticleSystem::kParticleLimit);
+}
+
 TEST(ParticleSystemTest, StartSpeedIsAConstantOrARandomPickInTheRange) {
     HeadlessWorld w(InlineAssetsOnly());
     w.AddScene("Fx", R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem", "fields": {
