@@ -1,0 +1,365 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quaternion.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/nav/detail/DetourMesh.h"
+
+namespace ff {
+
+FF_REGISTER(NavMeshAgent) {
+    t.Field("speed", &NavMeshAgent::speed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("autoBraking", &NavMeshAgent::autoBraking)
+        .Field("isStopped", &NavMeshAgent::isStopped)
+        .Field("updatePosition", &NavMeshAgent::updatePosition)
+        .Field("updateRotation", &NavMeshAgent::updateRotation)
+        .Field("updateUpAxis", &NavMeshAgent::updateUpAxis)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("baseOffset", &NavMeshAgent::baseOffset)
+        .Field("areaMask", &NavMeshAgent::areaMask)
+        .Operation("ResetPath", &NavMeshAgent::ResetPath);
+}
+
+namespace {
+
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxStraight = kMaxPathPolys + 2;
+constexpr int kCornersPerStep = 4;
+// How far the end of a path may be slid (in total, since the last search) before the path is
+// searched again: beyond that a slid corridor can wind more than a fresh path would.
+constexpr float kMinReplanDrift = 1.0f;
+constexpr float kReplanDriftShare = 0.1f;
+// Destinations are put on the mesh within this box.
+const Vector3 kTargetExtents{5, 5, 5};
+constexpr float kSame = 1e-4f;
+
+float Flat(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+struct NavMeshAgent::State {
+    dtPathCorridor corridor;
+    int version = -1;  // mesh version it is seated on; -1 when not seated
+    Vector3 pos;       // feet, on the mesh
+    Vector3 target;    // end of the path, on the mesh
+    Vector3 searchedTarget;
+    float drift = 0;
+    Vector3 lastSeen;  // the object's position after the last sync or move
+    mutable float remaining = 0;
+    mutable bool remainingDirty = true;
+
+    State() { corridor.init(kMaxPathPolys); }
+};
+
+NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) {}
+NavMeshAgent::~NavMeshAgent() = default;
+
+NavMeshSystem* NavMeshAgent::System() const {
+    return world().FindSystem<NavMeshSystem>();
+}
+
+Vector3 NavMeshAgent::Feet() const {
+    return transform().position() - Vector3{0, baseOffset, 0};
+}
+
+void NavMeshAgent::Awake() {
+    (void)world().GetSystem<NavMeshSystem>();
+}
+
+void NavMeshAgent::OnEnable() {
+    world().GetSystem<NavMeshSystem>().AddAgent(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (NavMeshSystem* sys = System()) sys->RemoveAgent(*this);
+    // Switched on again it seats itself afresh, without the old path.
+    hasPath_ = false;
+    status_ = NavMeshPathStatus::PathInvalid;
+    velocity_ = Vector3::zero;
+    currentSpeed_ = 0;
+    state_->version = -1;
+    state_->remainingDirty = true;
+}
+
+bool NavMeshAgent::Seat(NavMeshSystem& system) {
+    State& s = *state_;
+    detail::DetourMesh* mesh = system.mesh();
+    const Vector3 feet = Feet();
+    Vector3 point;
+    dtPolyRef ref = 0;
+    if (mesh != nullptr) {
+        const float across = std::max(1.0f, 2.0f * radius);
+        const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
+        ref = mesh->Nearest(feet, {across, std::max(2.0f, height), across}, filter, point);
+    }
+    if (ref == 0) {
+        s.version = -1;
+        if (!warnedOffMesh_) {
+            warnedOffMesh_ = true;
+            world().log().Warning(DebugName() + ": not on the navigation mesh" +
+                                  (mesh == nullptr ? " (the mesh is empty)" : "") +
+                                  ": it stays where it is until it is placed on the mesh");
+        }
+        return false;
+    }
+    warnedOffMesh_ = false;
+    s.corridor.reset(ref, detail::DtPoint(point).v);
+    s.pos = point;
+    s.version = system.meshVersion();
+    s.lastSeen = transform().position();
+    s.remainingDirty = true;
+    return true;
+}
+
+bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
+    State& s = *state_;
+    detail::DetourMesh& mesh = *system.mesh();
+    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
+    Vector3 end;
+    const dtPolyRef endRef = mesh.Nearest(target, kTargetExtents, filter, end);
+    if (endRef == 0) return false;
+
+    ++searches_;
+    system.CountPathSearch();
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    float start[3], goal[3];
+    detail::ToDt(s.pos, start);
+    detail::ToDt(end, goal);
+    const dtStatus st = mesh.query().findPath(s.corridor.getFirstPoly(), endRef, start, goal, &filter, polys,
+                                              &count, kMaxPathPolys);
+    if (dtStatusFailed(st) || count == 0) return false;
+    const bool partial = polys[count - 1] != endRef;
+    if (partial) {
+        // Ends at the reachable point nearest the target.
+        float closest[3];
+        if (dtStatusSucceed(mesh.query().closestPointOnPoly(polys[count - 1], goal, closest, nullptr)))
+            end = detail::FromDt(closest);
+    }
+    detail::ToDt(end, goal);
+    s.corridor.setCorridor(goal, polys, count);
+    s.target = end;
+    s.searchedTarget = end;
+    s.drift = 0;
+    s.remainingDirty = true;
+    hasPath_ = true;
+    status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    NavMeshSystem* sys = System();
+    if (sys == nullptr || !isActiveAndEnabled()) return false;
+    if (state_->version != sys->meshVersion() && !Seat(*sys)) return false;
+    State& s = *state_;
+    detail::DetourMesh& mesh = *sys->mesh();
+    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
+
+    if (hasPath_ && status_ == NavMeshPathStatus::PathComplete) {
+        Vector3 end;
+        const dtPolyRef endRef = mesh.Nearest(target, kTargetExtents, filter, end);
+        if (endRef == 0) return false;
+        const float moved = Vector3::Distance(end, s.target);
+        if (moved < kSame) return true;
+        const float allowed = std::max(kMinReplanDrift, kReplanDriftShare * Vector3::Distance(s.pos, end));
+        if (s.drift + moved <= allowed) {
+            float goal[3];
+            detail::ToDt(end, goal);
+            // Slide the end of the corridor; it only counts if it got all the way.
+            if (s.corridor.moveTargetPosition(goal, &mesh.query(), &filter) &&
+                s.corridor.getLastPoly() == endRef &&
+                Flat(detail::FromDt(s.corridor.getTarget()), end) < 0.01f) {
+                s.drift += moved;
+                s.target = detail::FromDt(s.corridor.getTarget());
+                s.remainingDirty = true;
+                return true;
+            }
+        }
+    }
+    return Plan(*sys, target);
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    NavMeshSystem* sys = System();
+    if (sys == nullptr || sys->mesh() == nullptr) return false;
+    State& s = *state_;
+    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
+    const float across = std::max(1.0f, 2.0f * radius);
+    Vector3 point;
+    const dtPolyRef ref =
+        sys->mesh()->Nearest(position, {across, std::max(2.0f, height), across}, filter, point);
+    if (ref == 0) return false;
+    s.corridor.reset(ref, detail::DtPoint(point).v);
+    s.pos = point;
+    s.version = sys->meshVersion();
+    s.remainingDirty = true;
+    velocity_ = Vector3::zero;
+    currentSpeed_ = 0;
+    if (updatePosition) transform().SetPosition(point + Vector3{0, baseOffset, 0});
+    s.lastSeen = transform().position();
+    if (hasPath_ && !Plan(*sys, s.target)) ResetPath();
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    State& s = *state_;
+    hasPath_ = false;
+    status_ = NavMeshPathStatus::PathInvalid;
+    velocity_ = Vector3::zero;
+    currentSpeed_ = 0;
+    if (s.version >= 0) s.corridor.reset(s.corridor.getFirstPoly(), detail::DtPoint(s.pos).v);
+    s.remainingDirty = true;
+}
+
+Vector3 NavMeshAgent::destination() const {
+    return hasPath_ ? state_->target : Feet();
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    const NavMeshSystem* sys = System();
+    return sys != nullptr && sys->mesh() != nullptr && state_->version == sys->meshVersion();
+}
+
+Vector3 NavMeshAgent::nextPosition() const {
+    return state_->version >= 0 ? state_->pos + Vector3{0, baseOffset, 0} : transform().position();
+}
+
+NavMeshPath NavMeshAgent::path() const {
+    NavMeshPath out;
+    const NavMeshSystem* sys = System();
+    const State& s = *state_;
+    if (!hasPath_ || !isOnNavMesh()) return out;
+    float straight[kMaxStraight * 3];
+    int count = 0;
+    const dtStatus st = sys->mesh()->query().findStraightPath(
+        detail::DtPoint(s.pos).v, detail::DtPoint(s.target).v, s.corridor.getPath(),
+        s.corridor.getPathCount(), straight, nullptr, nullptr, &count, kMaxStraight);
+    if (dtStatusFailed(st)) return out;
+    for (int i = 0; i < count; ++i)
+        out.corners.push_back(detail::FromDt(&straight[i * 3]));
+    if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) out.corners.push_back(s.target);
+    out.status = status_;
+    return out;
+}
+
+float NavMeshAgent::remainingDistance() const {
+    const State& s = *state_;
+    if (!hasPath_) return 0;
+    if (s.remainingDirty) {
+        s.remaining = path().length();
+        s.remainingDirty = false;
+    }
+    return s.remaining;
+}
+
+void NavMeshAgent::Turn(const Vector3& direction, float dt) {
+    if (!updateRotation || !(angularSpeed > 0)) return;
+    Transform& t = transform();
+    const Quaternion current = t.rotation();
+    Quaternion goal;
+    if (updateUpAxis) {
+        const Vector3 flat{direction.x, 0, direction.z};
+        if (flat.sqrMagnitude() < 1e-8f) return;
+        goal = Quaternion::LookRotation(flat.normalized(), Vector3::up);
+    } else {
+        // Turn about the object's own up only, so a tilt set by other code stays.
+        const Vector3 up = current * Vector3::up;
+        const Vector3 across = Vector3::ProjectOnPlane(direction, up);
+        if (across.sqrMagnitude() < 1e-8f) return;
+        goal = Quaternion::LookRotation(across.normalized(), up);
+    }
+    t.SetRotation(Quaternion::RotateTowards(current, goal, angularSpeed * dt));
+}
+
+void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
+    State& s = *state_;
+    if (system.mesh() == nullptr) return;
+    if (s.version != system.meshVersion()) {
+        const bool hadPath = hasPath_;
+        if (!Seat(system)) return;
+        if (hadPath && !Plan(system, s.target)) ResetPath();
+    }
+    detail::DetourMesh& mesh = *system.mesh();
+    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
+
+    // Other code moved the object (a character controller, a teleport): follow it.
+    if (updatePosition && Vector3::Distance(transform().position(), s.lastSeen) > kSame) {
+        const Vector3 feet = Feet();
+        const bool moved = s.corridor.movePosition(detail::DtPoint(feet).v, &mesh.query(), &filter);
+        if (moved && Flat(detail::FromDt(s.corridor.getPos()), feet) <= std::max(0.5f, radius)) {
+            s.pos = detail::FromDt(s.corridor.getPos());
+            s.lastSeen = transform().position();
+            s.remainingDirty = true;
+        } else {
+            const bool hadPath = hasPath_;
+            if (!Seat(system)) return;
+            if (hadPath && !Plan(system, s.target)) ResetPath();
+        }
+    }
+    if (!(dt > 0)) return;
+    if (!hasPath_) {
+        velocity_ = Vector3::zero;
+        currentSpeed_ = 0;
+        return;
+    }
+
+    const float remaining = remainingDistance();
+    float wanted = isStopped || remaining <= stoppingDistance ? 0.0f : std::max(0.0f, speed);
+    if (autoBraking && wanted > 0)
+        wanted =
+            std::min(wanted, std::sqrt(2.0f * std::max(0.0f, acceleration) * (remaining - stoppingDistance)));
+    currentSpeed_ = math::MoveTowards(currentSpeed_, wanted, std::max(0.0f, acceleration) * dt);
+    if (currentSpeed_ <= 0) {
+        velocity_ = Vector3::zero;
+        return;
+    }
+
+    // Walk the step along the corners, so a turn is taken at its corner, not cut.
+    const Vector3 before = s.pos;
+    float left = std::min(currentSpeed_ * dt, remaining);
+    Vector3 heading;
+    for (int round = 0; round < 4 && left > 1e-6f; ++round) {
+        float corners[kCornersPerStep * 3];
+        unsigned char flags[kCornersPerStep];
+        dtPolyRef refs[kCornersPerStep];
+        const int n = s.corridor.findCorners(corners, flags, refs, kCornersPerStep, &mesh.query(), &filter);
+        if (n == 0) break;
+        bool reachedEnd = false;
+        for (int i = 0; i < n && left > 1e-6f; ++i) {
+            const Vector3 corner = detail::FromDt(&corners[i * 3]);
+            const Vector3 from = detail::FromDt(s.corridor.getPos());
+            const float d = Vector3::Distance(from, corner);
+            heading = corner - from;
+            Vector3 to = corner;
+            if (d > left) to = from + heading * (left / d);
+            s.corridor.movePosition(detail::DtPoint(to).v, &mesh.query(), &filter);
+            if ((flags[i] & DT_STRAIGHTPATH_END) != 0 && d <= left) reachedEnd = true;
+            left -= std::min(d, left);
+        }
+        if (reachedEnd) break;
+    }
+    s.pos = detail::FromDt(s.corridor.getPos());
+    s.remainingDirty = true;
+    const Vector3 moved = s.pos - before;
+    velocity_ = moved / dt;
+    Turn(moved.sqrMagnitude() > 1e-10f ? moved : heading, dt);
+    if (updatePosition) transform().SetPosition(s.pos + Vector3{0, baseOffset, 0});
+    s.lastSeen = transform().position();
+}
+
+}  // namespace ff

@@ -1,0 +1,28 @@
+#include "engine/nav/NavMeshSettings.h"
+
+namespace ff {
+
+FF_REGISTER(NavMeshSettings) {
+    t.Field("agentRadius", &NavMeshSettings::agentRadius)
+        .Field("agentHeight", &NavMeshSettings::agentHeight)
+        .Field("agentClimb", &NavMeshSettings::agentClimb)
+        .Field("agentSlope", &NavMeshSettings::agentSlope)
+        .Field("cellSize", &NavMeshSettings::cellSize)
+        .Field("cellHeight", &NavMeshSettings::cellHeight)
+        .Field("minRegionArea", &NavMeshSettings::minRegionArea);
+}
+
+NavMeshBuildSettings NavMeshSettings::settings() const {
+    return {agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight, minRegionArea};
+}
+
+void NavMeshSettings::Validate(std::vector<std::string>& problems) const {
+    if (!(cellSize > 0.01f) || !(cellHeight > 0.01f))
+        problems.emplace_back("cellSize and cellHeight must be above 0.01 (0.25 and 0.2 suit a person)");
+    if (!(agentHeight > 0) || !(agentRadius >= 0) || !(agentClimb >= 0))
+        problems.emplace_back("agentHeight must be positive, agentRadius and agentClimb not negative");
+    if (!(agentSlope > 0 && agentSlope < 90))
+        problems.emplace_back("agentSlope must be between 0 and 90 degrees");
+}
+
+}  // namespace ff

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshGeometry.h"
+#include "engine/nav/NavMeshHit.h"
+#include "engine/nav/NavMeshPath.h"
+
+namespace ff {
+
+class World;
+class NavMeshAgent;
+namespace detail {
+class DetourMesh;
+}
+
+// One triangle of the baked surface, for the player's debug view.
+struct NavMeshTriangle {
+    Vector3 a, b, c;
+    int area = 0;
+};
+
+// The world's navigation mesh and its agents. The mesh is baked when a scene has loaded (from
+// the NavMeshStatic markers, with the scene's NavMeshSettings or the defaults) and whenever
+// asked. Agents move after the routines of a frame, before LateUpdate, in scaled time, so
+// cameras that follow them in LateUpdate see where they are.
+class NavMeshSystem final : public WorldSystem {
+public:
+    static constexpr int kAreaCount = 16;
+
+    explicit NavMeshSystem(World& world);
+    ~NavMeshSystem() override;
+
+    // Bakes from the markers in the world. An empty or unusable input leaves an empty mesh
+    // (logged); agents then stay where they are.
+    void Bake();
+    // Bakes from triangles given by code.
+    void Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
+    // The triangles Bake() would use now.
+    [[nodiscard]] NavMeshGeometry CollectGeometry() const;
+    [[nodiscard]] NavMeshBuildSettings SceneSettings() const;
+
+    [[nodiscard]] bool empty() const { return mesh_ == nullptr; }
+    [[nodiscard]] int polygonCount() const;
+    [[nodiscard]] int bakeCount() const { return bakes_; }
+    // The settings of the last bake.
+    [[nodiscard]] const NavMeshBuildSettings& settings() const { return settings_; }
+
+    // The surface as triangles (from the detail mesh, so they follow the ground's height).
+    [[nodiscard]] std::vector<NavMeshTriangle> Triangles() const;
+    // The edges of every triangle as debug lines (core/DebugDraw.h), for `duration` seconds.
+    void DrawDebugLines(const Color& color = Color::cyan, float duration = 0) const;
+
+    [[nodiscard]] bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance,
+                                      int areaMask) const;
+    [[nodiscard]] bool CalculatePath(const Vector3& source, const Vector3& target, int areaMask,
+                                     NavMeshPath& path) const;
+
+    void SetAreaCost(int area, float cost);
+    [[nodiscard]] float GetAreaCost(int area) const;
+    [[nodiscard]] const std::array<float, kAreaCount>& areaCosts() const { return costs_; }
+
+    // Full path searches made by agents so far (re-planning is what costs; tests and the
+    // profiler watch it).
+    [[nodiscard]] int pathSearches() const { return searches_; }
+    void CountPathSearch() { ++searches_; }
+    // Bumped by each bake: agents seated on an older mesh seat themselves again.
+    [[nodiscard]] int meshVersion() const { return version_; }
+    [[nodiscard]] detail::DetourMesh* mesh() const { return mesh_.get(); }
+    [[nodiscard]] World& world() const { return world_; }
+
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    [[nodiscard]] int agentCount() const { return static_cast<int>(agents_.size()); }
+
+    void SceneLoaded() override { Bake(); }
+    void AfterRoutines() override;
+
+private:
+    World& world_;
+    std::unique_ptr<detail::DetourMesh> mesh_;
+    NavMeshBuildSettings settings_;
+    std::array<float, kAreaCount> costs_;
+    std::vector<NavMeshAgent*> agents_;
+    int bakes_ = 0;
+    int version_ = 0;
+    int searches_ = 0;
+};
+
+}  // namespace ff

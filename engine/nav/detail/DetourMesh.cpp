@@ -1,0 +1,355 @@
+#include "engine/nav/detail/DetourMesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ff::detail {
+namespace {
+
+// Bigger grids than this are refused rather than allocated: a huge level with a tiny cell
+// size would take seconds and hundreds of megabytes.
+constexpr long long kMaxGridCells = 16LL * 1024 * 1024;
+constexpr int kMaxSearchNodes = 4096;
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Recast keeps area 0 for "nothing stands here", so our area a is stored as a + 1 while
+// baking and turned back when the polygons are made.
+unsigned char BakeArea(int area) {
+    return static_cast<unsigned char>(area + 1);
+}
+
+bool Finite(const NavMeshGeometry::Block& b) {
+    for (const Vector3& c : b.corners)
+        if (!std::isfinite(c.x) || !std::isfinite(c.z)) return false;
+    return std::isfinite(b.bottom) && std::isfinite(b.top);
+}
+
+// Fills the columns of every cell the block's footprint touches with one solid span, as the
+// triangle rasteriser would (a cell counts when any part of it is covered).
+bool RasterizeBlock(rcContext& ctx, rcHeightfield& hf, const NavMeshGeometry::Block& b, unsigned char area,
+                    int mergeThreshold) {
+    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f, cx = 0, cz = 0;
+    for (const Vector3& c : b.corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minZ = std::min(minZ, c.z);
+        maxZ = std::max(maxZ, c.z);
+        cx += c.x * 0.25f;
+        cz += c.z * 0.25f;
+    }
+    // Each edge as a line n.p <= d facing away from the centre.
+    float nx[4], nz[4], d[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = b.corners[static_cast<std::size_t>(i)];
+        const Vector3& e = b.corners[static_cast<std::size_t>((i + 1) % 4)];
+        nx[i] = e.z - a.z;
+        nz[i] = a.x - e.x;
+        d[i] = nx[i] * a.x + nz[i] * a.z;
+        if (nx[i] * cx + nz[i] * cz > d[i]) {
+            nx[i] = -nx[i];
+            nz[i] = -nz[i];
+            d[i] = -d[i];
+        }
+    }
+    const float cs = hf.cs, ch = hf.ch;
+    const int x0 = std::max(0, static_cast<int>(std::floor((minX - hf.bmin[0]) / cs)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((maxX - hf.bmin[0]) / cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((minZ - hf.bmin[2]) / cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((maxZ - hf.bmin[2]) / cs)));
+    const int lo =
+        std::clamp(static_cast<int>(std::floor((b.bottom - hf.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT);
+    // Tops round as the triangle rasteriser rounds them (a level top on a cell boundary ends
+    // one cell up), so blocks and triangles make the same surface.
+    const int hi =
+        std::clamp(static_cast<int>(std::floor((b.top - hf.bmin[1]) / ch)) + 1, lo + 1, RC_SPAN_MAX_HEIGHT);
+    for (int z = z0; z <= z1; ++z) {
+        const float zmin = hf.bmin[2] + static_cast<float>(z) * cs, zmax = zmin + cs;
+        for (int x = x0; x <= x1; ++x) {
+            const float xmin = hf.bmin[0] + static_cast<float>(x) * cs, xmax = xmin + cs;
+            bool touches = true;
+            for (int i = 0; i < 4 && touches; ++i) {
+                // The cell's corner nearest the inside of this edge.
+                const float px = nx[i] > 0 ? xmin : xmax, pz = nz[i] > 0 ? zmin : zmax;
+                touches = nx[i] * px + nz[i] * pz <= d[i];
+            }
+            if (touches && !rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(lo),
+                                      static_cast<unsigned short>(hi), area, mergeThreshold))
+                return false;
+        }
+    }
+    return true;
+}
+
+struct Scratch {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* polys = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~Scratch() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(polys);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+}  // namespace
+
+DetourMesh::~DetourMesh() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+dtQueryFilter DetourMesh::Filter(int areaMask, const std::array<float, kNavAreaCount>& costs) {
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned int>(areaMask) & 0xFFFFu));
+    filter.setExcludeFlags(0);
+    for (int a = 0; a < kNavAreaCount; ++a)
+        filter.setAreaCost(a, costs[static_cast<std::size_t>(a)]);
+    return filter;
+}
+
+dtPolyRef DetourMesh::Nearest(const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
+                              Vector3& point) const {
+    float c[3], e[3], p[3];
+    ToDt(center, c);
+    ToDt(halfExtents, e);
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query_->findNearestPoly(c, e, &filter, &ref, p)) || ref == 0) return 0;
+    point = FromDt(p);
+    return ref;
+}
+
+std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s,
+                                             std::string& problem) {
+    problem.clear();
+    if (!(s.cellSize > 0.01f) || !(s.cellHeight > 0.01f) || !(s.agentHeight > 0) || !(s.agentRadius >= 0) ||
+        !(s.agentClimb >= 0) || !(s.agentSlope > 0 && s.agentSlope < 90)) {
+        problem =
+            "the build settings cannot work (cell sizes above 0.01, a positive height, a slope between 0 and "
+            "90)";
+        return nullptr;
+    }
+
+    // Keep only whole, finite triangles with a known area.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const auto vertexCount = static_cast<int>(geometry.vertices.size());
+    for (const Vector3& v : geometry.vertices) {
+        verts.push_back(v.x);
+        verts.push_back(v.y);
+        verts.push_back(v.z);
+    }
+    const float walkableNormalY = std::cos(s.agentSlope * 3.14159265f / 180.0f);
+    int skipped = 0;
+    for (int t = 0; t < geometry.triangleCount(); ++t) {
+        const auto base = static_cast<std::size_t>(t) * 3;
+        if (base + 2 >= geometry.indices.size()) {
+            ++skipped;
+            continue;
+        }
+        const int i0 = geometry.indices[base], i1 = geometry.indices[base + 1],
+                  i2 = geometry.indices[base + 2];
+        const int area = geometry.areas[static_cast<std::size_t>(t)];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount ||
+            area < 0 || area >= kNavAreaCount) {
+            ++skipped;
+            continue;
+        }
+        const Vector3 a = geometry.vertices[static_cast<std::size_t>(i0)];
+        const Vector3 b = geometry.vertices[static_cast<std::size_t>(i1)];
+        const Vector3 c = geometry.vertices[static_cast<std::size_t>(i2)];
+        if (!Finite(a) || !Finite(b) || !Finite(c)) {
+            ++skipped;
+            continue;
+        }
+        const Vector3 n = Vector3::Cross(b - a, c - a);
+        const float len = n.magnitude();
+        if (!(len > 1e-9f)) continue;  // a sliver adds nothing
+        tris.insert(tris.end(), {i0, i1, i2});
+        // Area 1 and steep faces still block: their spans are solid, just not walkable.
+        const bool walkable = area != 1 && n.y / len > walkableNormalY;
+        areas.push_back(walkable ? BakeArea(area) : RC_NULL_AREA);
+    }
+    std::vector<const NavMeshGeometry::Block*> blocks;
+    for (const NavMeshGeometry::Block& b : geometry.blocks) {
+        if (!Finite(b) || b.area < 0 || b.area >= kNavAreaCount || !(b.top >= b.bottom)) {
+            ++skipped;
+            continue;
+        }
+        blocks.push_back(&b);
+    }
+    if (skipped > 0)
+        problem = std::to_string(skipped) +
+                  " triangle(s) or block(s) with bad indices, areas or coordinates were left out";
+    if (tris.empty() && blocks.empty()) {
+        problem = problem.empty() ? "there is no geometry to bake" : problem + "; nothing is left to bake";
+        return nullptr;
+    }
+
+    // Only the used vertices make the bounds.
+    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
+    for (int i : tris)
+        for (int k = 0; k < 3; ++k) {
+            bmin[k] = std::min(bmin[k], verts[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)]);
+            bmax[k] = std::max(bmax[k], verts[static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(k)]);
+        }
+    for (const NavMeshGeometry::Block* b : blocks) {
+        for (const Vector3& c : b->corners) {
+            bmin[0] = std::min(bmin[0], c.x);
+            bmax[0] = std::max(bmax[0], c.x);
+            bmin[2] = std::min(bmin[2], c.z);
+            bmax[2] = std::max(bmax[2], c.z);
+        }
+        bmin[1] = std::min(bmin[1], b->bottom);
+        bmax[1] = std::max(bmax[1], b->top);
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(std::max(0.0f, s.minRegionArea) / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = static_cast<int>(20.0f / (cfg.cs * cfg.cs));
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    // A flat input gets a little height so the heightfield has a layer to hold it.
+    bmax[1] = std::max(bmax[1], bmin[1] + cfg.ch);
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    const double w = std::ceil((static_cast<double>(bmax[0]) - bmin[0]) / cfg.cs);
+    const double h = std::ceil((static_cast<double>(bmax[2]) - bmin[2]) / cfg.cs);
+    if (w * h > static_cast<double>(kMaxGridCells) || w < 1 || h < 1) {
+        problem = "the level is " + std::to_string(static_cast<long long>(w)) + " x " +
+                  std::to_string(static_cast<long long>(h)) +
+                  " cells, too large or too small to bake: raise cellSize";
+        return nullptr;
+    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    Scratch k;
+    k.solid = rcAllocHeightfield();
+    if (k.solid == nullptr ||
+        !rcCreateHeightfield(&ctx, *k.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !rcRasterizeTriangles(&ctx, verts.data(), vertexCount, tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *k.solid, cfg.walkableClimb)) {
+        problem = "the geometry could not be rasterised";
+        return nullptr;
+    }
+    for (const NavMeshGeometry::Block* b : blocks) {
+        // A block's top is level, so only area 1 keeps it from being walkable.
+        if (!RasterizeBlock(ctx, *k.solid, *b, b->area == 1 ? RC_NULL_AREA : BakeArea(b->area),
+                            cfg.walkableClimb)) {
+            problem = "the geometry could not be rasterised";
+            return nullptr;
+        }
+    }
+    // No ledge filter: a span beside a drop has no link to the cell below, so the erosion
+    // already keeps the mesh a radius from every edge, and the filter cost a tenth of the bake.
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *k.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *k.solid);
+
+    k.compact = rcAllocCompactHeightfield();
+    if (k.compact == nullptr ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *k.solid, *k.compact) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *k.compact) ||
+        // Monotone regions need no distance field: a level bakes in half the time, and paths
+        // are string-pulled, so the long thin polygons it makes do not bend them.
+        !rcBuildRegionsMonotone(&ctx, *k.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        problem = "the walkable surface could not be split into regions";
+        return nullptr;
+    }
+    rcFreeHeightField(k.solid);
+    k.solid = nullptr;
+
+    k.contours = rcAllocContourSet();
+    k.polys = rcAllocPolyMesh();
+    k.detail = rcAllocPolyMeshDetail();
+    if (k.contours == nullptr || k.polys == nullptr || k.detail == nullptr ||
+        !rcBuildContours(&ctx, *k.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *k.contours) ||
+        !rcBuildPolyMesh(&ctx, *k.contours, cfg.maxVertsPerPoly, *k.polys) ||
+        !rcBuildPolyMeshDetail(&ctx, *k.polys, *k.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                               *k.detail)) {
+        problem = "the walkable surface could not be turned into polygons";
+        return nullptr;
+    }
+    if (k.polys->npolys == 0) {
+        problem = "nothing in the geometry is walkable for an agent of this size";
+        return nullptr;
+    }
+    for (int i = 0; i < k.polys->npolys; ++i) {
+        const int area = k.polys->areas[i] - 1;
+        k.polys->areas[i] = static_cast<unsigned char>(area);
+        k.polys->flags[i] = static_cast<unsigned short>(1u << static_cast<unsigned>(area));
+    }
+
+    // The rasterised surface ends one cell above the top of what it stands on; bring it down
+    // so sampled points and agents' feet are on the ground.
+    for (int i = 0; i < k.detail->nverts; ++i)
+        k.detail->verts[i * 3 + 1] -= cfg.ch;
+
+    dtNavMeshCreateParams params{};
+    params.verts = k.polys->verts;
+    params.vertCount = k.polys->nverts;
+    params.polys = k.polys->polys;
+    params.polyAreas = k.polys->areas;
+    params.polyFlags = k.polys->flags;
+    params.polyCount = k.polys->npolys;
+    params.nvp = k.polys->nvp;
+    params.detailMeshes = k.detail->meshes;
+    params.detailVerts = k.detail->verts;
+    params.detailVertsCount = k.detail->nverts;
+    params.detailTris = k.detail->tris;
+    params.detailTriCount = k.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, k.polys->bmin);
+    rcVcopy(params.bmax, k.polys->bmax);
+    params.bmin[1] -= cfg.ch;
+    params.bmax[1] -= cfg.ch;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        problem = "the polygons could not be packed (too many vertices for one tile: raise cellSize)";
+        return nullptr;
+    }
+
+    auto out = std::make_unique<DetourMesh>();
+    out->mesh_ = dtAllocNavMesh();
+    if (out->mesh_ == nullptr || dtStatusFailed(out->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);  // a tile that was not added is still ours
+        problem = "the navigation mesh could not be set up";
+        return nullptr;
+    }
+    out->query_ = dtAllocNavMeshQuery();
+    if (out->query_ == nullptr || dtStatusFailed(out->query_->init(out->mesh_, kMaxSearchNodes))) {
+        problem = "the navigation mesh query could not be set up";
+        return nullptr;
+    }
+    out->settings_ = s;
+    out->polygons_ = k.polys->npolys;
+    return out;
+}
+
+}  // namespace ff::detail

@@ -1,0 +1,69 @@
+#pragma once
+
+// Private to the .cpp files of engine/nav: it brings in Detour, which stays out of the
+// module's public headers.
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshGeometry.h"
+
+namespace ff::detail {
+
+// Areas a mask can name: Detour keeps polygon flags in 16 bits.
+inline constexpr int kNavAreaCount = 16;
+
+inline void ToDt(const Vector3& v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+inline Vector3 FromDt(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+// A point as the float triple Detour takes.
+struct DtPoint {
+    float v[3];
+    explicit DtPoint(const Vector3& p) : v{p.x, p.y, p.z} {}
+};
+
+// A baked mesh and the query object that searches it. Each polygon's flags are the bit of its
+// area, so an area mask is the filter's include flags as it is.
+class DetourMesh {
+public:
+    DetourMesh() = default;
+    ~DetourMesh();
+    DetourMesh(const DetourMesh&) = delete;
+    DetourMesh& operator=(const DetourMesh&) = delete;
+
+    // Builds the mesh from triangles; nullptr with `problem` set when nothing walkable comes
+    // out (no input, a degenerate input, settings that cannot work).
+    static std::unique_ptr<DetourMesh> Bake(const NavMeshGeometry& geometry,
+                                            const NavMeshBuildSettings& settings, std::string& problem);
+
+    [[nodiscard]] dtNavMesh& mesh() const { return *mesh_; }
+    [[nodiscard]] dtNavMeshQuery& query() const { return *query_; }
+    [[nodiscard]] const NavMeshBuildSettings& settings() const { return settings_; }
+    [[nodiscard]] int polygonCount() const { return polygons_; }
+
+    // A filter passing the areas of `areaMask` with the given per-area costs.
+    static dtQueryFilter Filter(int areaMask, const std::array<float, kNavAreaCount>& costs);
+
+    // The nearest polygon point within the box around `center`; 0 when none.
+    dtPolyRef Nearest(const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
+                      Vector3& point) const;
+
+private:
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    NavMeshBuildSettings settings_;
+    int polygons_ = 0;
+};
+
+}  // namespace ff::detail
