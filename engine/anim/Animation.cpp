@@ -28,7 +28,8 @@ void Animation::OnEnable() {
 void Animation::Sync() {
     // The clip fields may be changed by code at any time; states follow them, keeping the
     // time and weight of clips that stay.
-    std::vector<AnimationClip*> now;
+    std::vector<AnimationClip*>& now = syncScratch_;  // kept: asked on every call, it allocates once
+    now.clear();
     if (clip) now.push_back(clip.get());
     for (const Ref<AnimationClip>& c : clips)
         if (c && std::find(now.begin(), now.end(), c.get()) == now.end()) now.push_back(c.get());

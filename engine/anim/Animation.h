@@ -65,6 +65,7 @@ private:
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Added> added_;
     std::vector<AnimationClip*> synced_;  // the clips the states were made from
+    std::vector<AnimationClip*> syncScratch_;
     std::string queued_;
     std::set<std::string> unknown_;
     PoseBlender pose_;

@@ -34,10 +34,11 @@ FF_REGISTER(AnimationClip) {
 
 Vector3 AnimationClipCurve::Evaluate(float time) const {
     if (keys.empty()) return Vector3::zero;
-    if (time <= keys.front().time) return keys.front().value;
+    if (!std::isfinite(time) || time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const AnimationClipKey& k) { return t < k.time; });
+    if (next == keys.begin() || next == keys.end()) return keys.back().value;  // keys out of order
     const AnimationClipKey& b = *next;
     const AnimationClipKey& a = *(next - 1);
     float span = b.time - a.time;
@@ -103,7 +104,7 @@ double AnimationClip::LocalTime(double time) const {
 }
 
 void AnimationClip::CollectEvents(double from, double to, std::vector<EventHit>& out) const {
-    if (events.empty() || !(to > from)) return;
+    if (events.empty() || !std::isfinite(from) || !std::isfinite(to) || !(to > from)) return;
     const std::size_t first = out.size();
     auto reached = [](double t, double at) { return t + kTimeSlack >= at; };
     auto consider = [&](double at, int index) {

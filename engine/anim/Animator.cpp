@@ -448,15 +448,18 @@ void Animator::Evaluate(double seconds) {
     if (!initialized_) {
         initialized_ = true;
         // A state asked for before the first frame is entered in place of the default.
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            bool asked = false;
-            for (const PlayRequest& r : requests_)
-                if (r.layer == static_cast<int>(i) ||
-                    (r.layer < 0 && built_->FindState(static_cast<int>(i), r.name) >= 0))
-                    asked = true;
-            if (!asked && layers[i].defaultState >= 0)
-                Enter(static_cast<int>(i), layers[i].defaultState, kKeepTime);
+        std::vector<bool> asked(layers.size(), false);
+        for (const PlayRequest& r : requests_) {
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                if (r.layer >= 0 && r.layer != static_cast<int>(i)) continue;
+                if (built_->FindState(static_cast<int>(i), r.name) < 0) continue;
+                asked[i] = true;
+                break;
+            }
         }
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (!asked[i] && layers[i].defaultState >= 0)
+                Enter(static_cast<int>(i), layers[i].defaultState, kKeepTime);
         ApplyRequests();
         for (LayerRun& run : layers_)
             run.held = false;

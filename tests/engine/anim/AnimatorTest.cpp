@@ -134,8 +134,11 @@ TEST_F(AnimatorTest, PlayBeforeTheFirstFrameReplacesTheDefaultAndSendsEntryEvent
     auto* gun = w.Get<Animator>("/Gun");
     EXPECT_FALSE(gun->isInitialized());
     gun->Play("Reload");
+    gun->Play("Jump", 1);  // unknown: that layer still enters its default
     gun->SetEnabled(true);
     w.Step(0.1);
+    EXPECT_TRUE(gun->GetCurrentAnimatorStateInfo(1).IsName("Aim"));
+    EXPECT_EQ(w.log().Count(LogLevel::Error), 1u) << w.errors();
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b enter Reload@" + std::to_string(frame())}));
     EXPECT_EQ(w.Get<AnimProbe>("/Gun")->calls, (std::vector<std::string>{"Hit@" + std::to_string(frame())}));
     w.Step(0.1, 4);  // the clip's 0.4 s, then back to Idle
