@@ -279,6 +279,10 @@ void UiBinding::Invoke(Component& owner, const std::string& place, const OpArg& 
         report("the target object is gone");
         return;
     }
+    if (go->isTemplate() && !owner.gameObject().isTemplate()) {
+        report("the target is a prefab, not an object of the scene");
+        return;
+    }
     Component* c = nullptr;
     const OperationInfo* op = nullptr;
     std::string problem = Resolve(*go, c, op);
