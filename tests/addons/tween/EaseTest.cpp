@@ -81,7 +81,8 @@ TEST(Ease, InOutCurvesAreSymmetricAndInIsOutMirrored) {
         auto out = static_cast<Ease>(2 + 3 * family);
         auto inOut = static_cast<Ease>(3 + 3 * family);
         SCOPED_TRACE(std::string(easing::Name(inOut)));
-        for (float t = 0.05f; t < 1.0f; t += 0.1f) {
+        for (int step = 0; step < 10; ++step) {
+            const float t = 0.05f + 0.1f * static_cast<float>(step);
             EXPECT_NEAR(easing::Evaluate(inOut, 1 - t), 1 - easing::Evaluate(inOut, t), 2e-6f);
             EXPECT_NEAR(easing::Evaluate(in, t), 1 - easing::Evaluate(out, 1 - t), 2e-6f);
         }

@@ -403,6 +403,7 @@ TEST_F(TweenTest, CallbacksMayMakeAndEndTweensWhileTheyRun) {
     // Each of these moves or grows the tween arrays, or ends a tween, from inside the pass;
     // run under the sanitizer this is what catches a stale reference.
     std::vector<GameObject*> many;
+    many.reserve(300);
     for (int i = 0; i < 300; ++i)
         many.push_back(w.world().CreateGameObject("m"));
     Tween self;
