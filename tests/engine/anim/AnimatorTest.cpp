@@ -15,7 +15,8 @@ constexpr const char* kController = R"({"assets": [
   {"id": "anim/Tracer", "kind": "AnimTraceBehaviour", "fields": {"label": "m"}},
   {"id": "anim/Failing", "kind": "AnimTraceBehaviour", "fields": {"label": "f", "fail": true}},
   {"id": "anim/Reload", "kind": "AnimationClip", "fields": {"length": 0.4, "events": [
-     {"time": 0, "functionName": "Hit"}]}},
+     {"time": 0, "functionName": "Hit"}], "curves": [
+     {"path": "", "property": "LocalScale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.4, "value": [2, 2, 2]}]}]}},
   {"id": "anim/Wolf", "kind": "AnimatorController", "fields": {
     "parameters": [{"name": "Run", "type": "Trigger"}, {"name": "Speed", "type": "Float"}],
     "layers": [
@@ -141,7 +142,9 @@ TEST_F(AnimatorTest, PlayBeforeTheFirstFrameReplacesTheDefaultAndSendsEntryEvent
     EXPECT_EQ(w.log().Count(LogLevel::Error), 1u) << w.errors();
     EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"b enter Reload@" + std::to_string(frame())}));
     EXPECT_EQ(w.Get<AnimProbe>("/Gun")->calls, (std::vector<std::string>{"Hit@" + std::to_string(frame())}));
-    w.Step(0.1, 4);  // the clip's 0.4 s, then back to Idle
+    w.Step(0.1);  // the state's clip moves the object
+    EXPECT_NEAR(w.Find("/Gun")->transform().localScale().x, 1.25f, 1e-4f);
+    w.Step(0.1, 3);  // the clip's 0.4 s, then back to Idle
     EXPECT_TRUE(gun->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
