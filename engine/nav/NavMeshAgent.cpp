@@ -53,15 +53,25 @@ float Flat(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 struct NavMeshAgent::State {
-    dtPathCorridor corridor;
-    int version = -1;  // mesh version it is seated on; -1 when not seated
-    Vector3 pos;       // feet, on the mesh
-    Vector3 target;    // end of the path, on the mesh
-    Vector3 searchedTarget;
-    float drift = 0;
-    Vector3 lastSeen;  // the object's position after the last sync or move
+    mutable dtPathCorridor corridor;  // mutable: finding its corners is how distances are read
+    int version = -1;                 // mesh version it is seated on; -1 when not seated
+    Vector3 pos;                      // feet, on the mesh
+    Vector3 target;                   // end of the path, on the mesh
+    Vector3 asked;                    // the destination put on the mesh (beyond the end of a partial path)
+    float drift = 0;                  // how far the end has slid since the last search
+    Vector3 lastSeen;                 // the object's position after the last sync or move
+    // The distance left, kept until the agent moves; and the length of the path beyond its next
+    // corner, kept until the path itself changes, so walking costs one corner search a frame.
     mutable float remaining = 0;
     mutable bool remainingDirty = true;
+    mutable Vector3 nextCorner;
+    mutable float tail = 0;
+    mutable bool tailKnown = false;
+
+    void PathChanged() {
+        remainingDirty = true;
+        tailKnown = false;
+    }
 
     State() { corridor.init(kMaxPathPolys); }
 };
@@ -93,7 +103,7 @@ void NavMeshAgent::OnDisable() {
     velocity_ = Vector3::zero;
     currentSpeed_ = 0;
     state_->version = -1;
-    state_->remainingDirty = true;
+    state_->PathChanged();
 }
 
 bool NavMeshAgent::Seat(NavMeshSystem& system) {
@@ -122,7 +132,7 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
     s.pos = point;
     s.version = system.meshVersion();
     s.lastSeen = transform().position();
-    s.remainingDirty = true;
+    s.PathChanged();
     return true;
 }
 
@@ -145,6 +155,7 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
                                               &count, kMaxPathPolys);
     if (dtStatusFailed(st) || count == 0) return false;
     const bool partial = polys[count - 1] != endRef;
+    s.asked = end;
     if (partial) {
         // Ends at the reachable point nearest the target.
         float closest[3];
@@ -154,9 +165,8 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
     detail::ToDt(end, goal);
     s.corridor.setCorridor(goal, polys, count);
     s.target = end;
-    s.searchedTarget = end;
     s.drift = 0;
-    s.remainingDirty = true;
+    s.PathChanged();
     hasPath_ = true;
     status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
@@ -170,13 +180,18 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     detail::DetourMesh& mesh = *sys->mesh();
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
 
-    if (hasPath_ && status_ == NavMeshPathStatus::PathComplete) {
+    if (hasPath_) {
         Vector3 end;
         const dtPolyRef endRef = mesh.Nearest(target, kTargetExtents, filter, end);
         if (endRef == 0) return false;
+        const float allowed = std::max(kMinReplanDrift, kReplanDriftShare * Vector3::Distance(s.pos, end));
+        // Out of reach: a search would end at the same place until the target moves well away.
+        if (status_ == NavMeshPathStatus::PathPartial) {
+            if (Vector3::Distance(end, s.asked) <= allowed) return true;
+            return Plan(*sys, target);
+        }
         const float moved = Vector3::Distance(end, s.target);
         if (moved < kSame) return true;
-        const float allowed = std::max(kMinReplanDrift, kReplanDriftShare * Vector3::Distance(s.pos, end));
         if (s.drift + moved <= allowed) {
             float goal[3];
             detail::ToDt(end, goal);
@@ -186,7 +201,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
                 Flat(detail::FromDt(s.corridor.getTarget()), end) < 0.01f) {
                 s.drift += moved;
                 s.target = detail::FromDt(s.corridor.getTarget());
-                s.remainingDirty = true;
+                s.asked = s.target;
+                s.PathChanged();
                 return true;
             }
         }
@@ -207,12 +223,12 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     s.corridor.reset(ref, detail::DtPoint(point).v);
     s.pos = point;
     s.version = sys->meshVersion();
-    s.remainingDirty = true;
+    s.PathChanged();
     velocity_ = Vector3::zero;
     currentSpeed_ = 0;
     if (updatePosition) transform().SetPosition(point + Vector3{0, baseOffset, 0});
     s.lastSeen = transform().position();
-    if (hasPath_ && !Plan(*sys, s.target)) ResetPath();
+    if (hasPath_ && !Plan(*sys, s.asked)) ResetPath();
     return true;
 }
 
@@ -223,7 +239,7 @@ void NavMeshAgent::ResetPath() {
     velocity_ = Vector3::zero;
     currentSpeed_ = 0;
     if (s.version >= 0) s.corridor.reset(s.corridor.getFirstPoly(), detail::DtPoint(s.pos).v);
-    s.remainingDirty = true;
+    s.PathChanged();
 }
 
 Vector3 NavMeshAgent::destination() const {
@@ -260,11 +276,25 @@ NavMeshPath NavMeshAgent::path() const {
 float NavMeshAgent::remainingDistance() const {
     const State& s = *state_;
     if (!hasPath_) return 0;
-    if (s.remainingDirty) {
-        s.remaining = path().length();
-        s.remainingDirty = false;
+    if (!s.remainingDirty) return s.remaining;
+    s.remainingDirty = false;
+    const NavMeshSystem* sys = System();
+    if (sys == nullptr || !isOnNavMesh()) return s.remaining = 0;
+    if (s.tailKnown) {
+        float corner[6];
+        unsigned char flags[2];
+        dtPolyRef refs[2];
+        const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
+        const int n = s.corridor.findCorners(corner, flags, refs, 2, &sys->mesh()->query(), &filter);
+        if (n > 0 && Vector3::Distance(detail::FromDt(corner), s.nextCorner) < 1e-3f)
+            return s.remaining = Vector3::Distance(s.pos, s.nextCorner) + s.tail;
     }
-    return s.remaining;
+    const NavMeshPath p = path();
+    if (p.corners.size() < 2) return s.remaining = 0;
+    s.nextCorner = p.corners[1];
+    s.tail = p.length() - Vector3::Distance(p.corners[0], p.corners[1]);
+    s.tailKnown = true;
+    return s.remaining = Vector3::Distance(s.pos, s.nextCorner) + s.tail;
 }
 
 void NavMeshAgent::Turn(const Vector3& direction, float dt) {
@@ -292,7 +322,7 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
     if (s.version != system.meshVersion()) {
         const bool hadPath = hasPath_;
         if (!Seat(system)) return;
-        if (hadPath && !Plan(system, s.target)) ResetPath();
+        if (hadPath && !Plan(system, s.asked)) ResetPath();
     }
     detail::DetourMesh& mesh = *system.mesh();
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
@@ -304,11 +334,11 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
         if (moved && Flat(detail::FromDt(s.corridor.getPos()), feet) <= std::max(0.5f, radius)) {
             s.pos = detail::FromDt(s.corridor.getPos());
             s.lastSeen = transform().position();
-            s.remainingDirty = true;
+            s.PathChanged();
         } else {
             const bool hadPath = hasPath_;
             if (!Seat(system)) return;
-            if (hadPath && !Plan(system, s.target)) ResetPath();
+            if (hadPath && !Plan(system, s.asked)) ResetPath();
         }
     }
     if (!(dt > 0)) return;
@@ -354,7 +384,7 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
         if (reachedEnd) break;
     }
     s.pos = detail::FromDt(s.corridor.getPos());
-    s.remainingDirty = true;
+    s.remainingDirty = true;  // the corners ahead stay, so the tail does
     const Vector3 moved = s.pos - before;
     velocity_ = moved / dt;
     Turn(moved.sqrMagnitude() > 1e-10f ? moved : heading, dt);

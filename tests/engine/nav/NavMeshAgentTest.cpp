@@ -165,6 +165,30 @@ TEST(NavMeshAgentTest, RepeatedDestinationsKeepTheCorridor) {
     EXPECT_EQ(nav.pathSearches(), t.agent->pathSearches());
 }
 
+// A destination on an island out of reach gives a partial path to the nearest reachable point;
+// asking again for it, or for a point near it, does not search again.
+TEST(NavMeshAgentTest, AnUnreachableDestinationEndsAtTheNearestReachablePoint) {
+    HeadlessWorld w(Isolated());
+    w.AddScene("Island", Level(false, "{}", R"(, {"name": "Island", "position": [0, -0.5, 25],
+        "components": [{"type": "NavMeshStatic"}, {"type": "BoxCollider", "fields": {"size": [6, 1, 6]}}]})"));
+    ASSERT_TRUE(w.Load("Island")) << w.errors();
+    auto* agent = w.Get<NavMeshAgent>("/Walker");
+    ASSERT_NE(agent, nullptr);
+    ASSERT_TRUE(agent->SetDestination({0, 0, 25}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(agent->SetDestination({0.01f * static_cast<float>(i), 0, 25}));
+        w.Step(0.02);
+    }
+    EXPECT_EQ(agent->pathSearches(), 1);
+    w.RunFor(8);
+    EXPECT_NEAR(agent->transform().position().z, 14.4f, 0.4f) << "at the edge nearest the island";
+    EXPECT_LT(agent->remainingDistance(), 0.01f);
+    ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(agent->pathSearches(), 2);
+}
+
 // Without up-axis updating the agent turns only about the object's own up, so a tilt that other
 // code gave the body survives; with it the body stands upright.
 TEST(NavMeshAgentTest, UpAxisIsLeftAloneWhenNotUpdated) {

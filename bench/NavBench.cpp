@@ -1,0 +1,125 @@
+// Baking the navigation mesh of a 200 m level with 100 obstacles, and a frame of 100 agents
+// walking across it.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSystem.h"
+
+namespace ff {
+namespace {
+
+constexpr float kSide = 200;
+
+// A floor with 100 crates and walls of 2 to 9 m on a jittered 10 x 10 grid.
+NavMeshGeometry Level() {
+    NavMeshGeometry g;
+    g.AddBox(Matrix4x4::Translate({0, -0.5f, 0}), {}, {kSide, 1, kSide}, 0);
+    Random random(7);
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const Vector3 at{-90 + 20.0f * static_cast<float>(i) + random.Range(-5.0f, 5.0f), 0,
+                             -90 + 20.0f * static_cast<float>(j) + random.Range(-5.0f, 5.0f)};
+            const Vector3 size{random.Range(2.0f, 9.0f), random.Range(1.0f, 4.0f), random.Range(2.0f, 9.0f)};
+            g.AddBox(Matrix4x4::TRS(at + Vector3{0, size.y * 0.5f, 0},
+                                    Quaternion::Euler(0, random.Range(0.0f, 90.0f), 0), Vector3::one),
+                     {}, size, 0);
+        }
+    }
+    return g;
+}
+
+void BM_BakeLevel(benchmark::State& state) {
+    World world;
+    world.MakeCurrent();
+    world.log().SetMinimumLevel(LogLevel::Error);
+    auto& nav = world.GetSystem<NavMeshSystem>();
+    const NavMeshGeometry level = Level();
+    for (auto _ : state) {
+        nav.Bake(level);
+        benchmark::DoNotOptimize(nav.polygonCount());
+    }
+    state.counters["polygons"] = static_cast<double>(nav.polygonCount());
+    state.counters["triangles"] = static_cast<double>(level.triangleCount());
+}
+BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
+
+// Each agent walks to a random point and gets a new one on arrival, as roaming creatures do.
+void BM_AgentsFrame(benchmark::State& state) {
+    World world;
+    world.MakeCurrent();
+    world.log().SetMinimumLevel(LogLevel::Error);
+    auto& nav = world.GetSystem<NavMeshSystem>();
+    nav.Bake(Level());
+    Random random(11);
+    auto somewhere = [&] {
+        NavMeshHit hit;
+        for (;;) {
+            const Vector3 p{random.Range(-95.0f, 95.0f), 0, random.Range(-95.0f, 95.0f)};
+            if (nav.SamplePosition(p, hit, 2, -1)) return hit.position;
+        }
+    };
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* go = world.CreateGameObject("Agent");
+        go->transform().SetPosition(somewhere());
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->speed = 6;
+        agent->SetDestination(somewhere());
+        agents.push_back(agent);
+    }
+    world.Step(1.0 / 60);
+    const int before = nav.pathSearches();
+    for (auto _ : state) {
+        for (NavMeshAgent* a : agents)
+            if (a->remainingDistance() < 0.5f) a->SetDestination(somewhere());
+        world.Step(1.0 / 60);
+    }
+    state.counters["searches/frame"] = benchmark::Counter(static_cast<double>(nav.pathSearches() - before) /
+                                                          static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AgentsFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A chaser's frame: every agent re-aims at a target that moves a little each frame.
+void BM_ChasersFrame(benchmark::State& state) {
+    World world;
+    world.MakeCurrent();
+    world.log().SetMinimumLevel(LogLevel::Error);
+    auto& nav = world.GetSystem<NavMeshSystem>();
+    nav.Bake(Level());
+    std::vector<NavMeshAgent*> agents;
+    NavMeshHit hit;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* go = world.CreateGameObject("Chaser");
+        const float x = -60 + 12.0f * static_cast<float>(i % 10),
+                    z = -60 + 12.0f * static_cast<float>(i / 10);
+        if (nav.SamplePosition({x, 0, z}, hit, 10, -1)) go->transform().SetPosition(hit.position);
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+    }
+    world.Step(1.0 / 60);
+    Vector3 player{0, 0, 0};
+    float angle = 0;
+    const int before = nav.pathSearches();
+    for (auto _ : state) {
+        angle += 0.002f;
+        player = Vector3{std::cos(angle) * 30, 0, std::sin(angle) * 30};  // 3.6 m/s at 60 frames a second
+        for (NavMeshAgent* a : agents)
+            a->SetDestination(player);
+        world.Step(1.0 / 60);
+    }
+    state.counters["searches/frame"] = benchmark::Counter(static_cast<double>(nav.pathSearches() - before) /
+                                                          static_cast<double>(state.iterations()));
+    int partial = 0;
+    for (NavMeshAgent* a : agents)
+        partial += a->pathStatus() == NavMeshPathStatus::PathPartial ? 1 : 0;
+    state.counters["partial paths"] = partial;
+}
+BENCHMARK(BM_ChasersFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ff
+
+BENCHMARK_MAIN();
