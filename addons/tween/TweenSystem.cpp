@@ -23,9 +23,10 @@ namespace {
 constexpr int kRounds = 8;
 
 // Live systems, so a handle can tell its world is gone before touching it.
+// Never freed, so a world that outlives static destruction can still leave it.
 std::vector<TweenSystem*>& Registry() {
-    static std::vector<TweenSystem*> systems;
-    return systems;
+    static auto* systems = new std::vector<TweenSystem*>();
+    return *systems;
 }
 uint32_t gNextSerial = 1;
 
@@ -214,6 +215,19 @@ bool TweenSystem::Alive(const Item& item) const {
     return true;
 }
 
+std::string TweenSystem::Where(const Item& item) const {
+    if (!Alive(item)) return "a tween";
+    if (item.target != nullptr) return "a tween of " + item.target->DebugName();
+    if ((item.flags & kLinked) != 0) return "a tween of " + extras_[item.extra].link->DebugName();
+    return "a tween";
+}
+
+void TweenSystem::Failed(std::size_t index, const char* what, const char* message) {
+    world_.log().Error(std::string(what) + " of " + Where(items_[index]) +
+                       " failed, tween ended: " + message);
+    MarkDead(items_[index]);
+}
+
 void TweenSystem::MarkDead(Item& item) {
     if ((item.flags & kDead) != 0) return;
     item.flags |= kDead;
@@ -317,7 +331,6 @@ inline bool TweenSystem::StepPlain(Item& item, const int64_t* now) {
 
 void TweenSystem::AfterRoutines() {
     if (items_.empty()) return;
-    inPass_ = true;
     const int64_t now[2] = {world_.time().scaledNowUs(), world_.time().realNowUs()};
     std::size_t begin = 0;
     for (int round = 0; round < kRounds && begin < items_.size(); ++round) {
@@ -326,7 +339,6 @@ void TweenSystem::AfterRoutines() {
             if (!StepPlain(items_[i], now)) Update(i);
         begin = end;
     }
-    inPass_ = false;
     if (dead_ > 0) Compact();
 }
 
@@ -398,7 +410,13 @@ void TweenSystem::Fire(std::size_t index, std::function<void()> Extra::*which, c
     const uint32_t e = items_[index].extra;
     std::function<void()> fn = std::move(extras_[e].*which);
     extras_[e].*which = nullptr;
-    world_.Guard(Alive(items_[index]) ? items_[index].target : nullptr, name, fn);
+    try {
+        fn();
+    } catch (const std::exception& ex) {
+        world_.log().Error(std::string(name) + " of " + Where(items_[index]) + ": " + ex.what());
+    } catch (...) {
+        world_.log().Error(std::string(name) + " of " + Where(items_[index]) + ": unknown exception");
+    }
     if (keep && !(extras_[e].*which)) extras_[e].*which = std::move(fn);
 }
 
@@ -449,8 +467,10 @@ void TweenSystem::Capture(std::size_t index) {
                 else
                     v = extra.getVector();
             } catch (const std::exception& ex) {
-                world_.log().Error(std::string("tween getter failed, tween ended: ") + ex.what());
-                MarkDead(items_[index]);
+                Failed(index, "the getter", ex.what());
+                return;
+            } catch (...) {
+                Failed(index, "the getter", "unknown exception");
                 return;
             }
             Item& again = items_[index];
@@ -532,8 +552,9 @@ void TweenSystem::Write(std::size_t index, const float* v) {
                 else
                     extra.setVector({v[0], v[1], v[2]});
             } catch (const std::exception& ex) {
-                world_.log().Error(std::string("tween setter failed, tween ended: ") + ex.what());
-                MarkDead(items_[index]);
+                Failed(index, "the setter", ex.what());
+            } catch (...) {
+                Failed(index, "the setter", "unknown exception");
             }
             return;
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "addons/tween/Ease.h"
@@ -136,6 +137,8 @@ private:
     void Write(std::size_t index, const float* value);
     void Capture(std::size_t index);
     void Fire(std::size_t index, std::function<void()> Extra::*which, const char* name, bool keep);
+    [[nodiscard]] std::string Where(const Item& item) const;  // names it in messages
+    void Failed(std::size_t index, const char* what, const char* message);
     void MarkDead(Item& item);
     void Release(Item& item);
     void Compact();
@@ -149,7 +152,6 @@ private:
     std::vector<uint32_t> freeExtras_;
     std::size_t live_ = 0;
     std::size_t dead_ = 0;
-    bool inPass_ = false;
 };
 
 }  // namespace ff

@@ -385,6 +385,8 @@ TEST_F(TweenTest, BadInputIsLoggedAndNeverCrashes) {
                          1, 1)
                          .SetEase(Ease::Linear)
                          .WhenCompleted(Note("throwing"));
+    Tween odd = Tweens::Vector(
+        *box, []() -> Vector3 { throw 42; }, [](const Vector3&) {}, {1, 1, 1}, 1);
     Tweens::ScaleZ(t, 2, 1).SetDelay(std::nanf("")).WhenCompleted([] {
         throw std::runtime_error("callback broke");
     });
@@ -395,6 +397,8 @@ TEST_F(TweenTest, BadInputIsLoggedAndNeverCrashes) {
     EXPECT_FALSE(throwing.isActive());
     EXPECT_TRUE(w.log().Contains("setter broke"));
     EXPECT_TRUE(w.log().Contains("callback broke"));
+    EXPECT_TRUE(w.log().Contains("the getter of a tween of '/Box' failed, tween ended: unknown exception"));
+    EXPECT_FALSE(odd.isActive());
     EXPECT_EQ(t.localScale().z, 2);
     EXPECT_EQ(system().activeCount(), 0u);
 }
