@@ -87,6 +87,9 @@ struct ShapeKey {
 
 enum ShapeKind { kBox, kSphere, kCapsule, kController };
 
+constexpr uint32_t kListenAny = kHookOnTriggerEnter | kHookOnTriggerExit | kHookOnTriggerStay |
+                                kHookOnCollisionEnter | kHookOnCollisionExit;
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -111,6 +114,11 @@ struct PhysicsWorld::Impl {
         Quaternion rot;
         std::vector<MoveHit> moveHits;  // controllers: what Move touched since the last step
         bool moved = false;
+        // The hooks the behaviours that hear this collider override, and what they were
+        // worked out from (the component lists of its object and its body's object).
+        uint32_t hooks = 0;
+        const void* hooksFrom[4] = {nullptr, nullptr, nullptr, nullptr};
+        uint32_t hooksStep = 0;  // the step they were last checked in
     };
 
     struct BodyRec {
@@ -229,6 +237,9 @@ struct PhysicsWorld::Impl {
     std::vector<RawContact> currentContacts;
     std::vector<Event> events;
     std::vector<RawContact> eventContacts;
+    std::vector<Touch> mergedScratch;
+    uint32_t stepCount = 1;
+    std::vector<RawContact> contactScratch;
     bool dispatching = false;
 
     // ---------------------------------------------------------------- records
@@ -266,6 +277,13 @@ struct PhysicsWorld::Impl {
             return -1;
         }
         return rec.children[static_cast<std::size_t>(childIndex)];
+    }
+
+    // The one collider an object stands for: a collider's own object or a body with one collider.
+    [[nodiscard]] int SingleSlot(const btCollisionObject& o) const {
+        if (o.getUserIndex2() == kObjCollider) return o.getUserIndex();
+        const BodyRec& b = Body(o.getUserIndex());
+        return b.children.size() == 1 ? b.children[0] : -1;
     }
 
     [[nodiscard]] bool IsDynamicBody(const btCollisionObject& o) const {
@@ -316,14 +334,18 @@ struct PhysicsWorld::Impl {
 
     // ---------------------------------------------------------------- shapes
 
-    static ShapeKey KeyOf(const Collider& c, const CharacterController* cc) {
+    // `kind` is the collider's known shape kind, or -1 to work it out.
+    static ShapeKey KeyOf(const Collider& c, const CharacterController* cc, int kind = -1) {
         ShapeKey k;
         const Vector3 s = c.transform().lossyScale();
         k.scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
         k.extents = c.ScaledExtents(k.scale);
         k.center = c.center;
         k.trigger = cc == nullptr && c.isTrigger;
-        if (cc != nullptr) {
+        if (kind >= 0) {
+            k.kind = kind;
+            if (kind == kCapsule) k.axis = static_cast<const CapsuleCollider&>(c).usedDirection();
+        } else if (cc != nullptr) {
             k.kind = kController;
         } else if (dynamic_cast<const BoxCollider*>(&c) != nullptr) {
             k.kind = kBox;
@@ -407,7 +429,14 @@ struct PhysicsWorld::Impl {
             }
             case Placement::Child: {
                 BodyRec& b = Body(r.body);
-                if (b.compound) b.compound->removeChildShape(r.shape.get());
+                if (b.body->getCollisionShape() == r.shape.get()) {
+                    // The body used this shape itself: it leaves the world until rebuilt.
+                    if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+                    b.inWorld = false;
+                    b.body->setCollisionShape(nullptr);
+                } else if (b.compound) {
+                    b.compound->removeChildShape(r.shape.get());
+                }
                 b.children.erase(std::remove(b.children.begin(), b.children.end(), slot), b.children.end());
                 b.dirty = true;
                 break;
@@ -512,14 +541,30 @@ struct PhysicsWorld::Impl {
         Transform& t = b.rb->transform();
         const btTransform bodyPose = Pose(t.position(), t.rotation());
         const btTransform toLocal = bodyPose.inverse();
-        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+        b.compound.reset();
+        if (b.children.size() == 1) {
+            // One collider at the body's own pose: the body uses its shape directly, which
+            // Bullet handles much faster than a compound of one.
+            ColliderRec& r = Rec(b.children[0]);
+            FrameOf(*r.collider, false, r.pos, r.rot);
+            const btTransform local = toLocal * Pose(r.pos, r.rot);
+            if (local.getOrigin().length2() < 1e-12f && std::fabs(local.getRotation().w()) > 1 - 1e-7f) {
+                b.body->setCollisionShape(r.shape.get());
+                FinishRebuild(b, t, bodyPose);
+                return;
+            }
+        }
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
         for (int child : b.children) {
             ColliderRec& r = Rec(child);
             FrameOf(*r.collider, false, r.pos, r.rot);
-            compound->addChildShape(toLocal * Pose(r.pos, r.rot), r.shape.get());
+            b.compound->addChildShape(toLocal * Pose(r.pos, r.rot), r.shape.get());
         }
-        b.body->setCollisionShape(compound.get());
-        b.compound = std::move(compound);
+        b.body->setCollisionShape(b.compound.get());
+        FinishRebuild(b, t, bodyPose);
+    }
+
+    void FinishRebuild(BodyRec& b, Transform& t, const btTransform& bodyPose) {
         b.body->setWorldTransform(bodyPose);
         b.body->setInterpolationWorldTransform(bodyPose);
         b.mass = -1;  // mass properties again, now that the shape changed
@@ -551,8 +596,8 @@ struct PhysicsWorld::Impl {
                 body.setActivationState(DISABLE_DEACTIVATION);
             } else {
                 btVector3 inertia(0, 0, 0);
-                if (b.compound && b.compound->getNumChildShapes() > 0) {
-                    b.compound->calculateLocalInertia(mass, inertia);
+                if (!b.children.empty() && body.getCollisionShape() != nullptr) {
+                    body.getCollisionShape()->calculateLocalInertia(mass, inertia);
                 } else {
                     inertia.setValue(mass, mass, mass);
                 }
@@ -597,9 +642,9 @@ struct PhysicsWorld::Impl {
         if (ccd != b.ccd) {
             b.ccd = ccd;
             float radius = 0;
-            if (ccd != 0 && b.compound && b.compound->getNumChildShapes() > 0) {
+            if (ccd != 0 && !b.children.empty() && body.getCollisionShape() != nullptr) {
                 btVector3 lo, hi;
-                b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+                body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
                 const btVector3 half = (hi - lo) * 0.5f;
                 radius = std::max(1e-3f, std::min({half.x(), half.y(), half.z()}));
             }
@@ -697,7 +742,7 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             ColliderRec& r = colliders[i];
             if (r.collider == nullptr || r.placement == Placement::None) continue;
-            if (!(KeyOf(*r.collider, r.controller) == r.key)) Replace(static_cast<int>(i));
+            if (!(KeyOf(*r.collider, r.controller, r.key.kind) == r.key)) Replace(static_cast<int>(i));
         }
         FlushPending();
         // Statics, triggers on bodies and controllers follow their transforms.
@@ -830,6 +875,11 @@ struct PhysicsWorld::Impl {
         t.key = KeyOfPair(t.idA, t.idB);
         t.trigger = r0.key.trigger || r1.key.trigger;
         t.fromMove = fromMove;
+        // Only pairs someone listens to are followed. A listener added while the pair
+        // touches hears an entry from then.
+        const uint32_t listen = t.trigger ? kHookOnTriggerEnter | kHookOnTriggerExit | kHookOnTriggerStay
+                                          : kHookOnCollisionEnter | kHookOnCollisionExit;
+        if (!AnyHook(s0, listen) && !AnyHook(s1, listen)) return;
         if (IsIgnored(t.idA, t.idB)) return;
         t.firstContact = static_cast<uint32_t>(currentContacts.size());
         // Normals point from b towards a.
@@ -843,7 +893,16 @@ struct PhysicsWorld::Impl {
         current.push_back(t);
     }
 
-    void GatherContacts() {
+    // The velocity an object had before the step.
+    [[nodiscard]] Vector3 PreVelocity(const btCollisionObject& o) const {
+        if (o.getUserIndex2() == kObjBody) return Body(o.getUserIndex()).preVelocity;
+        const ColliderRec& r = Rec(o.getUserIndex());
+        if (r.controller != nullptr) return r.controller->velocity();
+        if (r.placement == Placement::BodyTrigger) return Body(r.body).preVelocity;
+        return Vector3::zero;
+    }
+
+    void GatherContacts(float dt) {
         current.clear();
         currentContacts.clear();
         const int manifolds = dispatcher.getNumManifolds();
@@ -854,22 +913,34 @@ struct PhysicsWorld::Impl {
             if (n == 0) continue;
             const btCollisionObject* o0 = pm->getBody0();
             const btCollisionObject* o1 = pm->getBody1();
-            const bool compound = o0->getUserIndex2() == kObjBody || o1->getUserIndex2() == kObjBody;
-            if (!compound) {
+            const int single0 = SingleSlot(*o0), single1 = SingleSlot(*o1);
+            if (single0 >= 0 && single1 >= 0 && !AnyHook(single0, kListenAny) &&
+                !AnyHook(single1, kListenAny))
+                continue;
+            // Points are measured before the step moved the bodies: a gap that the bodies
+            // were closing within the step is a contact the solver has just made.
+            float reach = kTouch;
+            if (!IsTriggerObject(*o0) && !IsTriggerObject(*o1)) {
+                const Vector3 closing = PreVelocity(*o1) - PreVelocity(*o0);
+                reach +=
+                    std::max(0.0f, Vector3::Dot(closing, FromBt(pm->getContactPoint(0).m_normalWorldOnB))) *
+                    dt;
+            }
+            if (single0 >= 0 && single1 >= 0) {
                 std::size_t count = 0;
                 for (int i = 0; i < n && count < 8; ++i) {
                     const btManifoldPoint& p = pm->getContactPoint(i);
-                    if (p.getDistance() > kTouch) continue;
+                    if (p.getDistance() > reach) continue;
                     buf[count++] = {FromBt(p.getPositionWorldOnB()), FromBt(p.m_normalWorldOnB),
                                     p.getDistance()};
                 }
-                if (count > 0) AddTouch(o0->getUserIndex(), o1->getUserIndex(), false, buf, count, false);
+                if (count > 0) AddTouch(single0, single1, false, buf, count, false);
                 continue;
             }
             // A body's compound may touch with several of its colliders: one touch per pair.
             for (int i = 0; i < n; ++i) {
                 const btManifoldPoint& p = pm->getContactPoint(i);
-                if (p.getDistance() > kTouch) continue;
+                if (p.getDistance() > reach) continue;
                 const int s0 = SlotOf(o0, p.m_index0);
                 const int s1 = SlotOf(o1, p.m_index1);
                 const RawContact c{FromBt(p.getPositionWorldOnB()), FromBt(p.m_normalWorldOnB),
@@ -901,10 +972,10 @@ struct PhysicsWorld::Impl {
         // Merge the contact points of one pair; keep the pair's first entry.
         std::stable_sort(current.begin(), current.end(),
                          [](const Touch& x, const Touch& y) { return x.key < y.key; });
-        std::vector<Touch> merged;
-        merged.reserve(current.size());
-        std::vector<RawContact> contacts;
-        contacts.reserve(currentContacts.size());
+        std::vector<Touch>& merged = mergedScratch;
+        merged.clear();
+        std::vector<RawContact>& contacts = contactScratch;
+        contacts.clear();
         for (std::size_t i = 0; i < current.size();) {
             Touch t = current[i];
             const uint32_t first = static_cast<uint32_t>(contacts.size());
@@ -924,18 +995,37 @@ struct PhysicsWorld::Impl {
         currentContacts.swap(contacts);
     }
 
-    [[nodiscard]] bool AnyHook(const Collider& c, Hook hook) const {
-        auto has = [hook](const GameObject& go) {
-            for (const auto& comp : go.components()) {
-                const auto* b = dynamic_cast<const Behaviour*>(comp.get());
-                if (b != nullptr && b->HasHook(hook)) return true;
-            }
-            return false;
+    // Every hook overridden by a behaviour on the collider's object or on its body's object.
+    // Worked out again only when one of those component lists changed.
+    uint32_t ReceiverHooks(int slot) {
+        ColliderRec& r = Rec(slot);
+        if (r.hooksStep == stepCount) return r.hooks;
+        r.hooksStep = stepCount;
+        const GameObject* own = &r.collider->gameObject();
+        const GameObject* carrier = nullptr;
+        if (r.body >= 0 && Body(r.body).rb != nullptr) carrier = &Body(r.body).rb->gameObject();
+        if (carrier == own) carrier = nullptr;
+        auto mark = [](const GameObject* go, const void** at) {
+            at[0] = go == nullptr ? nullptr : reinterpret_cast<const void*>(go->components().size());
+            at[1] = go == nullptr || go->components().empty() ? nullptr : go->components().back().get();
         };
-        if (has(c.gameObject())) return true;
-        const Rigidbody* rb = c.attachedRigidbody();
-        return rb != nullptr && &rb->gameObject() != &c.gameObject() && has(rb->gameObject());
+        const void* from[4];
+        mark(own, from);
+        mark(carrier, from + 2);
+        if (std::equal(from, from + 4, r.hooksFrom)) return r.hooks;
+        std::copy(from, from + 4, r.hooksFrom);
+        r.hooks = 0;
+        for (const GameObject* go : {own, carrier}) {
+            if (go == nullptr) continue;
+            for (const auto& comp : go->components())
+                if (const auto* b = dynamic_cast<const Behaviour*>(comp.get()))
+                    for (Hook h : {kHookOnTriggerEnter, kHookOnTriggerExit, kHookOnTriggerStay,
+                                   kHookOnCollisionEnter, kHookOnCollisionExit})
+                        if (b->HasHook(h)) r.hooks |= h;
+        }
+        return r.hooks;
     }
+    bool AnyHook(int slot, uint32_t hooks) { return (ReceiverHooks(slot) & hooks) != 0; }
 
     void DiffTouches() {
         events.clear();
@@ -963,8 +1053,7 @@ struct PhysicsWorld::Impl {
             } else {
                 const Touch& t = current[j++];
                 ++i;
-                if (t.trigger && (AnyHook(*Rec(t.a).collider, kHookOnTriggerStay) ||
-                                  AnyHook(*Rec(t.b).collider, kHookOnTriggerStay))) {
+                if (t.trigger && (AnyHook(t.a, kHookOnTriggerStay) || AnyHook(t.b, kHookOnTriggerStay))) {
                     Touch e = t;
                     e.contactCount = 0;
                     events.push_back({EventKind::TriggerStay, e});
@@ -1066,14 +1155,14 @@ struct PhysicsWorld::Impl {
                         });
                         break;
                     case EventKind::CollisionEnter: {
-                        if (!AnyHook(*Rec(selfSlot).collider, kHookOnCollisionEnter)) break;
+                        if (!AnyHook(selfSlot, kHookOnCollisionEnter)) break;
                         const Collision c = MakeCollision(e, side == 0);
                         Deliver(e, selfSlot, selfId, kHookOnCollisionEnter,
                                 [&](Behaviour& b) { b.OnCollisionEnter(c); });
                         break;
                     }
                     case EventKind::CollisionExit: {
-                        if (!AnyHook(*Rec(selfSlot).collider, kHookOnCollisionExit)) break;
+                        if (!AnyHook(selfSlot, kHookOnCollisionExit)) break;
                         const Collision c = MakeCollision(e, side == 0);
                         Deliver(e, selfSlot, selfId, kHookOnCollisionExit,
                                 [&](Behaviour& b) { b.OnCollisionExit(c); });
@@ -1094,7 +1183,8 @@ struct PhysicsWorld::Impl {
         const BodyRec& b = Body(r.body);
         const auto it = std::find(b.children.begin(), b.children.end(), &r - colliders.data());
         const int index = static_cast<int>(it - b.children.begin());
-        if (b.compound && index < b.compound->getNumChildShapes())
+        if (b.compound && index < b.compound->getNumChildShapes() &&
+            b.body->getCollisionShape() == b.compound.get())
             return b.body->getWorldTransform() * b.compound->getChildTransform(index);
         return b.body->getWorldTransform();
     }
@@ -1513,12 +1603,13 @@ void PhysicsWorld::FixedStep(float dt) {
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
     if (!(dt > 0)) return;
+    ++I.stepCount;
     I.SyncBefore(dt);
     const auto t1 = Clock::now();
     I.dynamics.stepSimulation(dt, 0, dt);
     const auto t2 = Clock::now();
     I.SyncAfter(dt);
-    I.GatherContacts();
+    I.GatherContacts(dt);
     I.DiffTouches();
     I.Dispatch();
     if (drawColliderLines) DrawColliders();
