@@ -45,6 +45,10 @@ constexpr float kReplanDriftShare = 0.1f;
 const Vector3 kTargetExtents{5, 5, 5};
 constexpr float kSame = 1e-4f;
 
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 float Flat(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
@@ -112,7 +116,7 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
     const Vector3 feet = Feet();
     Vector3 point;
     dtPolyRef ref = 0;
-    if (mesh != nullptr) {
+    if (mesh != nullptr && Finite(feet)) {
         const float across = std::max(1.0f, 2.0f * radius);
         const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
         ref = mesh->Nearest(feet, {across, std::max(2.0f, height), across}, filter, point);
@@ -174,7 +178,7 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     NavMeshSystem* sys = System();
-    if (sys == nullptr || !isActiveAndEnabled()) return false;
+    if (sys == nullptr || !isActiveAndEnabled() || !Finite(target)) return false;
     if (state_->version != sys->meshVersion() && !Seat(*sys)) return false;
     State& s = *state_;
     detail::DetourMesh& mesh = *sys->mesh();
@@ -212,7 +216,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
     NavMeshSystem* sys = System();
-    if (sys == nullptr || sys->mesh() == nullptr) return false;
+    if (sys == nullptr || sys->mesh() == nullptr || !Finite(position)) return false;
     State& s = *state_;
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
     const float across = std::max(1.0f, 2.0f * radius);

@@ -237,10 +237,14 @@ TEST(NavMeshAgentTest, OffTheMeshItLogsOnceAndDoesNothing) {
     EXPECT_EQ(floater->remainingDistance(), 0);
 
     EXPECT_FALSE(floater->Warp({0, 20, 0}));
+    EXPECT_FALSE(floater->Warp({std::nanf(""), 0, 0}));
     ASSERT_TRUE(floater->Warp({3, 0.5f, 3}));
     EXPECT_NEAR(floater->transform().position().y, 0, 0.2f);
     EXPECT_TRUE(floater->isOnNavMesh());
     EXPECT_TRUE(floater->SetDestination({5, 0, 3}));
+    EXPECT_FALSE(floater->SetDestination({5, std::nanf(""), 3}));
+    EXPECT_FALSE(floater->SetDestination({5, 40, 3})) << "far above the floor: nowhere to go";
+    EXPECT_TRUE(floater->hasPath()) << "a refused destination keeps the path";
     EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
 }
 

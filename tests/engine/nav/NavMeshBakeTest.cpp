@@ -264,6 +264,27 @@ TEST(NavMeshBakeTest, PathsGoAroundTheWallAndCostlyAreasAreAvoided) {
     EXPECT_EQ(NavMesh::GetAreaFromName("Lava"), -1);
 }
 
+// Tilted boxes go in as triangles: their tops are walkable up to the slope limit.
+TEST(NavMeshBakeTest, SlopesAreWalkableUpToTheLimit) {
+    for (float angle : {0.0f, 30.0f, 44.0f, 46.0f, 60.0f}) {
+        SCOPED_TRACE(angle);
+        HeadlessWorld w(Isolated());
+        auto& nav = w.world().GetSystem<NavMeshSystem>();
+        NavMeshGeometry ramp;
+        const Quaternion tilt = Quaternion::Euler(0, 0, angle);
+        ramp.AddBox(Matrix4x4::TRS({}, tilt, Vector3::one), {}, {12, 0.5f, 6}, 0);
+        nav.Bake(ramp);
+        const bool walkable = angle < 45;
+        EXPECT_EQ(!nav.empty(), walkable);
+        NavMeshHit hit;
+        const Vector3 top = tilt * Vector3{2, 0.25f, 0};
+        EXPECT_EQ(NavMesh::SamplePosition(top, hit, 0.5f, NavMesh::AllAreas), walkable);
+        if (walkable) {
+            EXPECT_NEAR(hit.position.y, top.y, 0.25f);
+        }
+    }
+}
+
 TEST(NavMeshBakeTest, SceneDataIsChecked) {
     HeadlessWorld w(Isolated());
     w.AddScene("BadArea", R"({"objects": [{"name": "L", "components": [
