@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioHint.h"
+#include "engine/core/NearName.h"
 #include "engine/core/World.h"
 
 namespace ff {
@@ -43,7 +43,7 @@ void AudioMixer::ReportUnknown(std::string_view name) const {
     World* world = World::CurrentOrNull();
     if (world == nullptr) return;
     world->log().Error("audio mixer '" + id() + "' has no exposed parameter '" + std::string(name) + "'" +
-                       AudioHint::DidYouMean(name, parameterNames()));
+                       DidYouMean(name, parameterNames()));
 }
 
 bool AudioMixer::SetFloat(std::string_view name, float value) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioHint.h"
+#include "engine/core/NearName.h"
 
 namespace ff {
 
@@ -19,7 +19,7 @@ std::string AudioMixerGroup::Prepare() {
     if (!std::isfinite(volume)) return "'volume' is not a number";
     if (!volumeParameter.empty() && !mixer->HasParameter(volumeParameter))
         return "volumeParameter '" + volumeParameter + "' is not an exposed parameter of mixer '" +
-               mixer->id() + "'" + AudioHint::DidYouMean(volumeParameter, mixer->parameterNames());
+               mixer->id() + "'" + DidYouMean(volumeParameter, mixer->parameterNames());
     int depth = 0;
     for (const AudioMixerGroup* g = parent.get(); g != nullptr; g = g->parent.get()) {
         if (g == this) return "the group is its own parent (through 'parent')";

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <optional>
 
-#include "engine/audio/AudioHint.h"
+#include "engine/core/NearName.h"
 
 namespace ff {
 
@@ -168,7 +168,7 @@ private:
         const auto& kinds = KindNames();
         auto it = std::find(kinds.begin(), kinds.end(), word);
         if (it == kinds.end())
-            return "unknown sound '" + word + "'" + AudioHint::DidYouMean(word, kinds) +
+            return "unknown sound '" + word + "'" + DidYouMean(word, kinds) +
                    ": a part starts with tone, sweep, noise, loop or silence";
         part.kind = static_cast<Kind>(it - kinds.begin());
         part.name = word;
@@ -180,7 +180,7 @@ private:
                 const auto& all = AllOptions();
                 if (std::find(all.begin(), all.end(), option) != all.end())
                     return "does not take '" + option + "'";
-                return "unknown word '" + option + "'" + AudioHint::DidYouMean(option, allowed);
+                return "unknown word '" + option + "'" + DidYouMean(option, allowed);
             }
             if (std::find(part.given.begin(), part.given.end(), option) != part.given.end())
                 return "'" + option + "' is given twice";
@@ -234,7 +234,7 @@ private:
             const auto& waves = WaveNames();
             auto it = std::find(waves.begin(), waves.end(), token);
             if (it == waves.end())
-                return "unknown waveform '" + token + "'" + AudioHint::DidYouMean(token, waves) +
+                return "unknown waveform '" + token + "'" + DidYouMean(token, waves) +
                        ": use sine, square, triangle or saw";
             part.wave = static_cast<Wave>(it - waves.begin());
             return {};

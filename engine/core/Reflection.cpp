@@ -65,6 +65,12 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
     return nullptr;
 }
 
+void TypeInfo::ForEachOperation(const std::function<void(const OperationInfo&)>& fn) const {
+    for (const TypeInfo* t = this; t != nullptr; t = t->base_)
+        for (const OperationInfo& op : t->operations_)
+            fn(op);
+}
+
 std::unique_ptr<Component> TypeInfo::Create() const {
     return create_ ? create_() : nullptr;
 }

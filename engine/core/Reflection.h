@@ -133,6 +133,8 @@ public:
     [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
     [[nodiscard]] const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
     [[nodiscard]] const OperationInfo* FindOperation(std::string_view name) const;
+    // The class's own operations, then its bases' (for near-name suggestions).
+    void ForEachOperation(const std::function<void(const OperationInfo&)>& fn) const;
     // Base class fields first, in declaration order.
     void ForEachField(const std::function<void(const FieldInfo&, const TypeInfo& owner)>& fn) const;
 

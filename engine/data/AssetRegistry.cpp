@@ -13,7 +13,6 @@
 namespace ff {
 
 using detail::Describe;
-using detail::DidYouMean;
 using detail::Json;
 
 namespace {

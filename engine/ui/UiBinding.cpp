@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/NearName.h"
 #include "engine/core/World.h"
 
 namespace ff {
@@ -25,46 +26,6 @@ FF_REGISTER(UiBinding) {
 
 namespace {
 
-// Edit distance, with a change of letter case counting as a fraction of an edit so that
-// "next" prefers "Next" to "Nest".
-float Distance(std::string_view a, std::string_view b) {
-    std::vector<float> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = static_cast<float>(j);
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        float diagonal = row[0];
-        row[0] = static_cast<float>(i);
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            float cost = 1;
-            if (a[i - 1] == b[j - 1]) {
-                cost = 0;
-            } else if (std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                       std::tolower(static_cast<unsigned char>(b[j - 1]))) {
-                cost = 0.25f;
-            }
-            float next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
-            diagonal = row[j];
-            row[j] = next;
-        }
-    }
-    return row[b.size()];
-}
-
-std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& names) {
-    const std::string* best = nullptr;
-    float bestDistance = 0;
-    for (const std::string& n : names) {
-        float d = Distance(wrong, n);
-        if (best == nullptr || d < bestDistance) {
-            best = &n;
-            bestDistance = d;
-        }
-    }
-    float limit = std::max(2.0f, static_cast<float>(wrong.size()) / 3.0f);
-    if (best == nullptr || bestDistance > limit) return {};
-    return " (did you mean '" + *best + "'?)";
-}
-
 std::vector<std::string> ComponentNames() {
     std::vector<std::string> names;
     for (const TypeInfo* t : TypeRegistry::Instance().All())
@@ -72,39 +33,10 @@ std::vector<std::string> ComponentNames() {
     return names;
 }
 
-// The reflection table looks operations up by name but does not list them, so near names
-// are found by trying every single edit of the wrong one (a letter dropped, added, changed
-// or two swapped), which catches the usual typing slips.
 std::string NearOperation(const TypeInfo& type, const std::string& wrong) {
-    static constexpr std::string_view kLetters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-    auto found = [&](const std::string& candidate) {
-        return !candidate.empty() && type.FindOperation(candidate) != nullptr;
-    };
-    std::string c;
-    for (std::size_t i = 0; i < wrong.size(); ++i) {
-        c = wrong;
-        c.erase(i, 1);
-        if (found(c)) return c;
-        if (i + 1 < wrong.size()) {
-            c = wrong;
-            std::swap(c[i], c[i + 1]);
-            if (found(c)) return c;
-        }
-    }
-    for (std::size_t i = 0; i <= wrong.size(); ++i) {
-        for (char letter : kLetters) {
-            if (i < wrong.size()) {
-                c = wrong;
-                c[i] = letter;
-                if (found(c)) return c;
-            }
-            c = wrong;
-            c.insert(i, 1, letter);
-            if (found(c)) return c;
-        }
-    }
-    return {};
+    std::vector<std::string> names;
+    type.ForEachOperation([&](const OperationInfo& op) { names.push_back(op.name); });
+    return NearestName(wrong, names);
 }
 
 std::string TakesText(ArgKind kind) {

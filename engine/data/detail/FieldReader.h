@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/NearName.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/LoadErrors.h"
 
@@ -57,10 +58,6 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& file, Lo
 bool ReadTextFile(const std::filesystem::path& path, std::string& out);
 // A JSON value as a short text for messages.
 std::string Describe(const Json& value);
-// The closest of `names` to `wrong`, or "" when none is close enough to suggest.
-std::string NearestName(std::string_view wrong, const std::vector<std::string>& names);
-// " (did you mean 'x'?)" or "".
-std::string DidYouMean(std::string_view wrong, const std::vector<std::string>& names);
 // "a, b, c"
 std::string JoinNames(const std::vector<std::string>& names);
 // The names of a JSON object's keys that are not in `allowed`, each reported at `where`.
