@@ -10,6 +10,17 @@
 #include "tests/engine/nav/NavTestScenes.h"
 
 namespace ff {
+
+// Records where its object is in Update and in LateUpdate.
+class NavPhaseProbe : public Behaviour {
+    FF_CLASS(NavPhaseProbe, Behaviour)
+public:
+    Vector3 inUpdate, inLateUpdate;
+    void Update() override { inUpdate = transform().position(); }
+    void LateUpdate() override { inLateUpdate = transform().position(); }
+};
+FF_REGISTER(NavPhaseProbe) {}
+
 namespace {
 
 using navtest::Isolated;
@@ -94,6 +105,16 @@ TEST(NavMeshAgentTest, SpeedsUpAtItsAccelerationInScaledTimeAndFacesWhereItGoes)
     Time::SetTimeScale(1);
     t.w.Step(0.02);
     EXPECT_GT(t.body().position().x, before.x);
+}
+
+// Agents move between Update and LateUpdate: what follows them in LateUpdate sees this frame's step.
+TEST(NavMeshAgentTest, MovesAfterUpdateAndBeforeLateUpdate) {
+    Walk t(false);
+    auto* probe = t.agent->gameObject().AddComponent<NavPhaseProbe>();
+    ASSERT_TRUE(t.agent->SetDestination({0, 0, 6}));
+    t.w.Step(0.02, 10);
+    EXPECT_LT(probe->inUpdate.z, probe->inLateUpdate.z);
+    EXPECT_EQ(probe->inLateUpdate, t.body().position());
 }
 
 TEST(NavMeshAgentTest, StopsWithinTheStoppingDistanceAndHoldsWhenStopped) {

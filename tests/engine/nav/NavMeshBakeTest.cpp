@@ -285,6 +285,25 @@ TEST(NavMeshBakeTest, SlopesAreWalkableUpToTheLimit) {
     }
 }
 
+// Round colliders block as well as boxes: a path passes a column with the agent's radius to spare.
+TEST(NavMeshBakeTest, PathsPassRoundColumnsWithClearance) {
+    HeadlessWorld w(Isolated());
+    auto& nav = w.world().GetSystem<NavMeshSystem>();
+    NavMeshGeometry g;
+    g.AddFloor({}, 20, 20);
+    g.AddCapsule({0, 2, 0}, Vector3::up, 1.0f, 4.0f, 0);
+    g.AddCapsule({0, 1, 4}, Vector3::right, 0.5f, 6.0f, 1);  // a log lying across, not walkable
+    nav.Bake(g);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0.2f}, {5, 0, 0.2f}, NavMesh::AllAreas, path));
+    EXPECT_GT(path.length(), 10.1f);
+    for (const Vector3& c : path.corners)
+        EXPECT_GT(std::hypot(c.x, c.z), 1.3f) << c.x << ", " << c.z;
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 1.5f, 4}, hit, 0.3f, NavMesh::AllAreas)) << "nothing on the log";
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 4}, hit, 0.3f, NavMesh::AllAreas)) << "nor under it";
+}
+
 TEST(NavMeshBakeTest, SceneDataIsChecked) {
     HeadlessWorld w(Isolated());
     w.AddScene("BadArea", R"({"objects": [{"name": "L", "components": [
