@@ -164,6 +164,52 @@ TEST(Rigidbody, ChildColliderMovesWithTheBodyOnItsParent) {
     EXPECT_EQ(child->GetComponent<SphereCollider>()->attachedRigidbody(), rb);
 }
 
+TEST(Rigidbody, LosingOneOfItsCollidersTheBodyRestsOnTheOther) {
+    PhysicsFixture f;
+    f.Floor(0);
+    GameObject* root = f.Object("Root", {0, 3, 0});
+    root->AddComponent<Rigidbody>()->freezeRotation = true;
+    GameObject* foot = f.Object("Foot", {0, 2, 0}, &root->transform());
+    foot->AddComponent<SphereCollider>()->radius = 0.5f;
+    GameObject* head = f.Object("Head", {0, 4, 0}, &root->transform());
+    head->AddComponent<SphereCollider>()->radius = 0.5f;
+    f.Steps(150);
+    EXPECT_NEAR(root->transform().position().y, 1.5f, 0.05f);
+    Destroy(foot->GetComponent<SphereCollider>());
+    f.Steps(150);
+    EXPECT_NEAR(root->transform().position().y, -0.5f, 0.05f);
+    Destroy(head);
+    f.Steps(20);  // nothing left to hold it: it falls on its own
+    EXPECT_LT(root->transform().position().y, -1.0f);
+}
+
+TEST(Rigidbody, ContinuousDetectionStopsAFastSmallBodyAtAThinWall) {
+    for (auto mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::ContinuousDynamic}) {
+        PhysicsFixture f;
+        f.Box("Wall", {5, 0, 0}, {0.05f, 4, 4});
+        Rigidbody* bullet = f.Ball("Bullet", {0, 0, 0}, 0.05f);
+        bullet->useGravity = false;
+        bullet->collisionDetectionMode = mode;
+        bullet->velocity = {200, 0, 0};  // four units a step
+        f.Steps(5);
+        if (mode == CollisionDetectionMode::Discrete) {
+            EXPECT_GT(bullet->transform().position().x, 5);
+        } else {
+            EXPECT_LT(bullet->transform().position().x, 5);
+        }
+    }
+}
+
+TEST(Rigidbody, GravityIsTheWorldsAndCanBeChanged) {
+    PhysicsFixture f;
+    EXPECT_EQ(Physics::gravity(), (Vector3{0, -9.81f, 0}));
+    Physics::SetGravity({0, 0, 5});
+    Rigidbody* rb = f.Ball("Ball", {0, 0, 0});
+    f.Steps(50);
+    EXPECT_NEAR(rb->velocity.z, 5, 1e-3f);
+    EXPECT_NEAR(rb->velocity.y, 0, 1e-6f);
+}
+
 TEST(Rigidbody, ColliderAddedAtRunTimeTakesPartFromTheNextStep) {
     PhysicsFixture f;
     Rigidbody* ball = f.Ball("Ball", {0, 3, 0});
