@@ -14,7 +14,8 @@ struct NavMesh {
     static constexpr int AllAreas = -1;
 
     // The nearest point of the mesh within `maxDistance` of `sourcePosition`, on an area of
-    // `areaMask`. False (hit.hit false) when there is none.
+    // `areaMask`; a reach of 0 finds a point that is already on the mesh. False (hit.hit
+    // false) when there is none.
     static bool SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance,
                                int areaMask);
     // A path between two points near the mesh; false when either end is off it.

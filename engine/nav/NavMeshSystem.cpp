@@ -107,14 +107,15 @@ void NavMeshSystem::DrawDebugLines(const Color& color, float duration) const {
 bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance,
                                    int areaMask) const {
     hit = NavMeshHit{};
-    if (mesh_ == nullptr || !(maxDistance > 0) || !Finite(source)) return false;
-    const float reach = std::min(maxDistance, 1e5f);
+    if (mesh_ == nullptr || !(maxDistance >= 0) || !Finite(source)) return false;
+    // A reach of 0 still finds a point that is on the mesh (an agent sampling where it stands).
+    const float reach = std::clamp(maxDistance, 0.01f, 1e5f);
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, costs_);
     Vector3 point;
     const dtPolyRef ref = mesh_->Nearest(source, {reach, reach, reach}, filter, point);
     if (ref == 0) return false;
     const float distance = Vector3::Distance(source, point);
-    if (distance > maxDistance) return false;
+    if (distance > maxDistance + 1e-4f) return false;
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh_->mesh().getTileAndPolyByRefUnsafe(ref, &tile, &poly);

@@ -85,6 +85,12 @@ TEST(NavMeshAgentTest, WalksAroundTheWallWithTheRemainingDistanceShrinking) {
     t.w.Step(0.02, 5);
     EXPECT_LT(t.agent->velocity().magnitude(), 1e-3f);
     EXPECT_TRUE(t.agent->hasPath()) << "the path stays, with nothing left of it";
+    // Where it stands is on the mesh: sampling there with no reach finds it (a roaming animal
+    // with a range of 0 re-targets itself).
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition(t.body().position(), hit, 0, 1));
+    ASSERT_TRUE(t.agent->SetDestination(hit.position));
+    EXPECT_LT(t.agent->remainingDistance(), 1e-3f);
 }
 
 TEST(NavMeshAgentTest, SpeedsUpAtItsAccelerationInScaledTimeAndFacesWhereItGoes) {

@@ -198,7 +198,9 @@ TEST(NavMeshBakeTest, SamplingFindsTheNearestPointWithinReachOnTheMaskedAreas) {
         {"far beside", {25, 0, 0}, 5, NavMesh::AllAreas, false, {}},
         {"mask without walkable", {2, 0.5f, 3}, 1, ~1, false, {}},
         {"no areas", {2, 0.5f, 3}, 1, 0, false, {}},
-        {"zero reach", {2, 0, 3}, 0, NavMesh::AllAreas, false, {}},
+        {"zero reach on the mesh", {2, 0, 3}, 0, NavMesh::AllAreas, true, {2, 0, 3}},
+        {"zero reach above it", {2, 0.3f, 3}, 0, NavMesh::AllAreas, false, {}},
+        {"negative reach", {2, 0, 3}, -1, NavMesh::AllAreas, false, {}},
         {"nan", {std::nanf(""), 0, 0}, 5, NavMesh::AllAreas, false, {}},
     };
     for (const Case& c : cases) {
