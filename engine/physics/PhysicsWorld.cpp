@@ -132,6 +132,7 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         bool kinematic = false;
         float mass = 0;
+        float badMass = 1;  // the bad mass last reported, so it is said once
         float dragDt = -1;
         float drag = -1;
         float angularDrag = -1;
@@ -395,10 +396,12 @@ struct PhysicsWorld::Impl {
                 problem = "radius " + std::to_string(sphere->radius) + " is not positive";
         } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
             if (!(cap->radius > 0)) problem = "radius " + std::to_string(cap->radius) + " is not positive";
+            if (!(cap->height > 0)) problem = "height " + std::to_string(cap->height) + " is not positive";
             if (cap->direction < 0 || cap->direction > 2)
                 problem = "direction " + std::to_string(cap->direction) + " is not 0, 1 or 2; using 1 (y)";
         } else if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) {
             if (!(cc->radius > 0)) problem = "radius " + std::to_string(cc->radius) + " is not positive";
+            if (!(cc->height > 0)) problem = "height " + std::to_string(cc->height) + " is not positive";
         }
         if (!problem.empty()) owner.world_.log().Warning(c.DebugName() + ": " + problem);
     }
@@ -589,6 +592,11 @@ struct PhysicsWorld::Impl {
             }
         }
         if (mass != b.mass) {
+            if (mass != rb.mass && rb.mass != b.badMass) {
+                owner.world_.log().Warning(rb.DebugName() + ": mass " + std::to_string(rb.mass) +
+                                           " is not positive; using " + std::to_string(mass));
+                b.badMass = rb.mass;
+            }
             b.mass = mass;
             if (b.kinematic) {
                 body.setMassProps(0, btVector3(0, 0, 0));

@@ -147,6 +147,7 @@ TEST(Rigidbody, BadValuesAreLoggedAndSurvived) {
     f.Steps(100);
     EXPECT_TRUE(f.w.log().Contains("not finite"));
     EXPECT_TRUE(f.w.log().Contains("size (0, -1, 1)"));
+    EXPECT_EQ(f.w.log().Count(std::string_view("mass -3")), 1u);
     EXPECT_TRUE(std::isfinite(rb->transform().position().y));
     EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
 }

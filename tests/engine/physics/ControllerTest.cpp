@@ -143,6 +143,19 @@ TEST(CharacterController, WhatItTouchesArrivesAsCollisionsAndTriggers) {
     EXPECT_EQ(f.walker->Count("CollisionEnter:Wall"), 1);
 }
 
+TEST(CharacterController, ABodyThrownAtItCollidesAndStops) {
+    WalkFixture f;
+    Rigidbody* ball = f.Ball("Ball", {-4, 1, 0}, 0.3f);
+    auto* ballProbe = ball->gameObject().AddComponent<PhysProbe>();
+    ball->useGravity = false;
+    ball->velocity = {8, 0, 0};
+    f.Steps(50);
+    EXPECT_LT(ball->transform().position().x, -0.5f);
+    EXPECT_EQ(ballProbe->Count("CollisionEnter:Walker"), 1);
+    EXPECT_EQ(f.walker->Count("CollisionEnter:Ball"), 1);
+    EXPECT_NEAR(f.pos().x, 0, 1e-4f);  // moved by its own code only
+}
+
 TEST(CharacterController, PushedOutOfABodyThatLandsOnItAndIgnoresItsOwnColliders) {
     WalkFixture f;
     // A trigger of its own, as the player carries: it never reports itself.
