@@ -44,6 +44,7 @@ constexpr float kReplanDriftShare = 0.1f;
 // Destinations are put on the mesh within this box.
 const Vector3 kTargetExtents{5, 5, 5};
 constexpr float kSame = 1e-4f;
+constexpr float kContinueWithin = 5.0f;
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -63,6 +64,7 @@ struct NavMeshAgent::State {
     Vector3 target;                   // end of the path, on the mesh
     Vector3 asked;                    // the destination put on the mesh (beyond the end of a partial path)
     float drift = 0;                  // how far the end has slid since the last search
+    bool truncated = false;           // the search stopped short (too long a path), not the mesh
     Vector3 lastSeen;                 // the object's position after the last sync or move
     // The distance left, kept until the agent moves; and the length of the path beyond its next
     // corner, kept until the path itself changes, so walking costs one corner search a frame.
@@ -77,7 +79,7 @@ struct NavMeshAgent::State {
         tailKnown = false;
     }
 
-    State() { corridor.init(kMaxPathPolys); }
+    State() { corridor.init(kMaxPathPolys + 1); }  // it wants room beyond the longest path
 };
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) {}
@@ -159,6 +161,7 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
                                               &count, kMaxPathPolys);
     if (dtStatusFailed(st) || count == 0) return false;
     const bool partial = polys[count - 1] != endRef;
+    s.truncated = partial && (dtStatusDetail(st, DT_BUFFER_TOO_SMALL) || dtStatusDetail(st, DT_OUT_OF_NODES));
     s.asked = end;
     if (partial) {
         // Ends at the reachable point nearest the target.
@@ -352,6 +355,11 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
         return;
     }
 
+    // A path cut short by the search's limits is searched on from near its end.
+    if (s.truncated && status_ == NavMeshPathStatus::PathPartial && remainingDistance() < kContinueWithin &&
+        !Plan(system, s.asked))
+        ResetPath();
+    if (!hasPath_) return;
     const float remaining = remainingDistance();
     float wanted = isStopped || remaining <= stoppingDistance ? 0.0f : std::max(0.0f, speed);
     if (autoBraking && wanted > 0)

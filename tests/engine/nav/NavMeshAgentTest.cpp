@@ -216,6 +216,27 @@ TEST(NavMeshAgentTest, AnUnreachableDestinationEndsAtTheNearestReachablePoint) {
     EXPECT_EQ(agent->pathSearches(), 2);
 }
 
+// A path longer than one search holds is walked in pieces, each searched near the end of the last.
+TEST(NavMeshAgentTest, AVeryLongPathIsWalkedToItsEnd) {
+    HeadlessWorld w(Isolated());
+    auto& nav = w.world().GetSystem<NavMeshSystem>();
+    NavMeshGeometry g;
+    for (int i = 0; i < 300; ++i)  // strips of two areas: one polygon each
+        g.AddFloor({static_cast<float>(i) + 0.5f, 0, 0}, 1, 4, (i % 2) * 2);
+    nav.Bake(g);
+    GameObject* go = w.world().CreateGameObject("Runner");
+    go->transform().SetPosition({1, 0, 0});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->speed = 20;
+    agent->acceleration = 100;
+    ASSERT_TRUE(agent->SetDestination({299, 0, 0}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial) << "more polygons than one search keeps";
+    w.RunFor(20, 0.05);
+    EXPECT_NEAR(go->transform().position().x, 299, 0.1f);
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_GE(agent->pathSearches(), 2);
+}
+
 // Without up-axis updating the agent turns only about the object's own up, so a tilt that other
 // code gave the body survives; with it the body stands upright.
 TEST(NavMeshAgentTest, UpAxisIsLeftAloneWhenNotUpdated) {
