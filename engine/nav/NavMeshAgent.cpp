@@ -83,7 +83,10 @@ struct NavMeshAgent::State {
 };
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) {}
-NavMeshAgent::~NavMeshAgent() = default;
+NavMeshAgent::~NavMeshAgent() {
+    // Normally gone from the list at OnDisable; this covers removal without one.
+    if (registeredWith_ != nullptr) registeredWith_->RemoveAgent(*this);
+}
 
 NavMeshSystem* NavMeshAgent::System() const {
     return world().FindSystem<NavMeshSystem>();
@@ -98,11 +101,13 @@ void NavMeshAgent::Awake() {
 }
 
 void NavMeshAgent::OnEnable() {
-    world().GetSystem<NavMeshSystem>().AddAgent(*this);
+    registeredWith_ = &world().GetSystem<NavMeshSystem>();
+    registeredWith_->AddAgent(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-    if (NavMeshSystem* sys = System()) sys->RemoveAgent(*this);
+    if (registeredWith_ != nullptr) registeredWith_->RemoveAgent(*this);
+    registeredWith_ = nullptr;
     // Switched on again it seats itself afresh, without the old path.
     hasPath_ = false;
     status_ = NavMeshPathStatus::PathInvalid;

@@ -87,6 +87,7 @@ private:
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     bool warnedOffMesh_ = false;
     int searches_ = 0;
+    NavMeshSystem* registeredWith_ = nullptr;  // the system walking it, while it is enabled
 };
 
 }  // namespace ff

@@ -349,6 +349,14 @@ TEST(NavMeshAgentTest, ADisabledAgentStaysAndForgetsItsPath) {
     EXPECT_TRUE(t.agent->SetDestination({0, 0, 6}));
     t.w.RunFor(5);
     EXPECT_NEAR(t.body().position().z, 6, 0.05f);
+
+    auto& nav = t.w.world().GetSystem<NavMeshSystem>();
+    EXPECT_EQ(nav.agentCount(), 1);
+    ASSERT_TRUE(t.agent->SetDestination({0, 0, -6}));
+    t.w.world().Destroy(t.agent);  // the component alone, mid-walk
+    t.w.Step(0.02, 3);
+    EXPECT_EQ(nav.agentCount(), 0);
+    EXPECT_EQ(t.w.log().Count(LogLevel::Error), 0u) << t.w.errors();
 }
 
 }  // namespace
