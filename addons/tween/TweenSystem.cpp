@@ -103,12 +103,12 @@ Tween TweenSystem::Add(Kind kind, Component* target, const float* to, int compon
     }
     slots_[id].index = static_cast<uint32_t>(items_.size());
 
+    ids_.push_back(id);
     Item& item = items_.emplace_back();
     item.kind = kind;
-    item.id = id;
     item.startUs = world_.time().scaledNowUs();
     item.durationUs = TimeState::ToMicros(seconds);
-    item.perUs = item.durationUs > 0 ? 1.0 / static_cast<double>(item.durationUs) : 0;
+    item.perUs = item.durationUs > 0 ? static_cast<float>(1.0 / static_cast<double>(item.durationUs)) : 0;
     for (int i = 0; i < components; ++i)
         item.to[i] = to[i];
     if (target != nullptr) {
@@ -141,11 +141,12 @@ Tween TweenSystem::MakePunch(Component& target, const Vector3& punch, float seco
     item.to[0] = punch.x;
     item.to[1] = punch.y;
     item.to[2] = punch.z;
-    item.to[3] = math::Clamp01(elasticity);
+    Extra& extra = ExtraOf(item);
+    extra.elasticity = math::Clamp01(elasticity);
     // `vibrato` swings out per second, at least one in all.
     double swings =
         std::max(1.0, std::round(std::max(0, vibrato) * static_cast<double>(item.durationUs) * 1e-6));
-    item.from[3] = static_cast<float>(std::min(swings, 1e6));
+    extra.swings = static_cast<float>(std::min(swings, 1e6));
     item.ease = Ease::Linear;  // the swing is the shape; an ease only bends its timing
     return h;
 }
@@ -205,7 +206,7 @@ void TweenSystem::UseRealTime(Item& item, bool real) {
 // -------------------------------------------------------------------------------- ending
 
 bool TweenSystem::Alive(const Item& item) const {
-    if (item.tracker != nullptr && (item.tracker->object == nullptr || item.target->destroying()))
+    if (item.tracker != nullptr && (item.tracker->object == nullptr || Target(item)->destroying()))
         return false;
     if ((item.flags & kLinked) != 0) {
         Object* owner = extras_[item.extra].link.get();
@@ -217,7 +218,7 @@ bool TweenSystem::Alive(const Item& item) const {
 
 std::string TweenSystem::Where(const Item& item) const {
     if (!Alive(item)) return "a tween";
-    if (item.target != nullptr) return "a tween of " + item.target->DebugName();
+    if (item.tracker != nullptr) return "a tween of " + Target(item)->DebugName();
     if ((item.flags & kLinked) != 0) return "a tween of " + extras_[item.extra].link->DebugName();
     return "a tween";
 }
@@ -251,8 +252,9 @@ void TweenSystem::Finish(std::size_t index) {
 
 bool TweenSystem::Matches(const Item& item, const Object& target) const {
     if ((item.flags & kDead) != 0) return false;
-    if (item.target != nullptr && item.tracker->object != nullptr) {
-        if (item.target == &target || &item.target->gameObject() == &target) return true;
+    if (item.tracker != nullptr && item.tracker->object != nullptr) {
+        const Component* c = Target(item);
+        if (c == &target || &c->gameObject() == &target) return true;
     }
     if ((item.flags & kLinked) != 0) {
         Object* owner = extras_[item.extra].link.get();
@@ -298,31 +300,32 @@ int TweenSystem::FinishAll(const Object& target) {
 inline bool TweenSystem::StepPlain(Item& item, const int64_t* now) {
     if ((item.flags & (kStarted | kDead | kLinked | kHasUpdated)) != kStarted || item.loops != 1)
         return false;
-    if (item.tracker == nullptr || item.tracker->object == nullptr || item.target->destroying()) return false;
+    if (item.tracker == nullptr || item.tracker->object == nullptr) return false;
+    Component* target = Target(item);
+    if (target->destroying()) return false;
     const int64_t elapsed = now[(item.flags & kRealTime) != 0 ? 1 : 0] - item.startUs;
     if (elapsed >= item.durationUs || elapsed < 0) return false;
-    const float e =
-        easing::Evaluate(item.ease, static_cast<float>(static_cast<double>(elapsed) * item.perUs));
+    const float e = easing::Evaluate(item.ease, static_cast<float>(elapsed) * item.perUs);
     const Vector3 from{item.from[0], item.from[1], item.from[2]};
     const Vector3 to{item.to[0], item.to[1], item.to[2]};
     switch (item.kind) {
         case Kind::LocalPosition:
-            static_cast<Transform*>(item.target)->SetLocalPosition(from + (to - from) * e);
+            static_cast<Transform*>(target)->SetLocalPosition(from + (to - from) * e);
             return true;
         case Kind::Scale:
-            static_cast<Transform*>(item.target)->SetLocalScale(from + (to - from) * e);
+            static_cast<Transform*>(target)->SetLocalScale(from + (to - from) * e);
             return true;
         case Kind::FieldOfView:
-            static_cast<Camera*>(item.target)->fieldOfView = from.x + (to.x - from.x) * e;
+            static_cast<Camera*>(target)->fieldOfView = from.x + (to.x - from.x) * e;
             return true;
         case Kind::OrthoSize:
-            static_cast<Camera*>(item.target)->orthographicSize = from.x + (to.x - from.x) * e;
+            static_cast<Camera*>(target)->orthographicSize = from.x + (to.x - from.x) * e;
             return true;
         case Kind::Alpha:
-            static_cast<Graphic*>(item.target)->color.a = from.x + (to.x - from.x) * e;
+            static_cast<Graphic*>(target)->color.a = from.x + (to.x - from.x) * e;
             return true;
         case Kind::Fill:
-            static_cast<Image*>(item.target)->fillAmount = from.x + (to.x - from.x) * e;
+            static_cast<Image*>(target)->fillAmount = from.x + (to.x - from.x) * e;
             return true;
         default:
             return false;
@@ -369,14 +372,14 @@ void TweenSystem::Update(std::size_t index) {
             Complete(index);
             return;
         }
-        progress = static_cast<float>(static_cast<double>(elapsed) * item.perUs);
+        progress = static_cast<float>(elapsed) * item.perUs;
     } else {
         const int64_t play = elapsed / item.durationUs;
         if (item.loops > 0 && play >= item.loops) {
             Complete(index);
             return;
         }
-        progress = static_cast<float>(static_cast<double>(elapsed - play * item.durationUs) * item.perUs);
+        progress = static_cast<float>(elapsed - play * item.durationUs) * item.perUs;
         backward = (item.flags & kYoyo) != 0 && (play & 1) != 0;
     }
     Apply(index, easing::Evaluate(item.ease, backward ? 1 - progress : progress));
@@ -432,7 +435,7 @@ void TweenSystem::Capture(std::size_t index) {
         case Kind::ScaleY:
         case Kind::ScaleZ:
         case Kind::PunchScale: {
-            auto* t = static_cast<Transform*>(item.target);
+            auto* t = static_cast<Transform*>(Target(item));
             Vector3 v = item.kind == Kind::Position        ? t->position()
                         : item.kind == Kind::LocalPosition ? t->localPosition()
                                                            : t->localScale();
@@ -444,16 +447,16 @@ void TweenSystem::Capture(std::size_t index) {
             return;
         }
         case Kind::FieldOfView:
-            item.from[0] = static_cast<Camera*>(item.target)->fieldOfView;
+            item.from[0] = static_cast<Camera*>(Target(item))->fieldOfView;
             return;
         case Kind::OrthoSize:
-            item.from[0] = static_cast<Camera*>(item.target)->orthographicSize;
+            item.from[0] = static_cast<Camera*>(Target(item))->orthographicSize;
             return;
         case Kind::Alpha:
-            item.from[0] = static_cast<Graphic*>(item.target)->color.a;
+            item.from[0] = static_cast<Graphic*>(Target(item))->color.a;
             return;
         case Kind::Fill:
-            item.from[0] = static_cast<Image*>(item.target)->fillAmount;
+            item.from[0] = static_cast<Image*>(Target(item))->fillAmount;
             return;
         case Kind::Float:
         case Kind::Vector: {
@@ -486,7 +489,8 @@ void TweenSystem::Apply(std::size_t index, float progress) {
     Item& item = items_[index];
     float v[3];
     if (item.kind == Kind::PunchScale) {
-        const float s = PunchShape(progress, item.from[3], item.to[3]);
+        const Extra& extra = extras_[item.extra];
+        const float s = PunchShape(progress, extra.swings, extra.elasticity);
         for (int i = 0; i < 3; ++i)
             v[i] = item.from[i] + item.to[i] * s;
     } else {
@@ -511,35 +515,35 @@ void TweenSystem::Write(std::size_t index, const float* v) {
     Item& item = items_[index];
     switch (item.kind) {
         case Kind::Position:
-            static_cast<Transform*>(item.target)->SetPosition({v[0], v[1], v[2]});
+            static_cast<Transform*>(Target(item))->SetPosition({v[0], v[1], v[2]});
             return;
         case Kind::LocalPosition:
-            static_cast<Transform*>(item.target)->SetLocalPosition({v[0], v[1], v[2]});
+            static_cast<Transform*>(Target(item))->SetLocalPosition({v[0], v[1], v[2]});
             return;
         case Kind::Scale:
         case Kind::PunchScale:
-            static_cast<Transform*>(item.target)->SetLocalScale({v[0], v[1], v[2]});
+            static_cast<Transform*>(Target(item))->SetLocalScale({v[0], v[1], v[2]});
             return;
         case Kind::ScaleX:
         case Kind::ScaleY:
         case Kind::ScaleZ: {
-            auto* t = static_cast<Transform*>(item.target);
+            auto* t = static_cast<Transform*>(Target(item));
             Vector3 s = t->localScale();
             s[static_cast<int>(item.kind) - static_cast<int>(Kind::ScaleX)] = v[0];
             t->SetLocalScale(s);
             return;
         }
         case Kind::FieldOfView:
-            static_cast<Camera*>(item.target)->fieldOfView = v[0];
+            static_cast<Camera*>(Target(item))->fieldOfView = v[0];
             return;
         case Kind::OrthoSize:
-            static_cast<Camera*>(item.target)->orthographicSize = v[0];
+            static_cast<Camera*>(Target(item))->orthographicSize = v[0];
             return;
         case Kind::Alpha:
-            static_cast<Graphic*>(item.target)->color.a = v[0];
+            static_cast<Graphic*>(Target(item))->color.a = v[0];
             return;
         case Kind::Fill:
-            static_cast<Image*>(item.target)->fillAmount = v[0];
+            static_cast<Image*>(Target(item))->fillAmount = v[0];
             return;
         case Kind::Float:
         case Kind::Vector: {
@@ -563,31 +567,34 @@ void TweenSystem::Write(std::size_t index, const float* v) {
 
 // ------------------------------------------------------------------------------ upkeep
 
-void TweenSystem::Release(Item& item) {
+void TweenSystem::Release(Item& item, uint32_t id) {
     Drop(item.tracker);
     item.tracker = nullptr;
     if (item.extra != kNone) {
         extras_[item.extra] = Extra{};
         freeExtras_.push_back(item.extra);
     }
-    ++slots_[item.id].generation;  // handles on it go stale
-    freeIds_.push_back(item.id);
+    ++slots_[id].generation;  // handles on it go stale
+    freeIds_.push_back(id);
 }
 
 void TweenSystem::Compact() {
     // Stable, so tweens keep updating in the order they were made.
     std::size_t out = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        Item& item = items_[i];
-        if ((item.flags & kDead) != 0) {
-            Release(item);
+        if ((items_[i].flags & kDead) != 0) {
+            Release(items_[i], ids_[i]);
             continue;
         }
-        if (out != i) items_[out] = item;
-        slots_[items_[out].id].index = static_cast<uint32_t>(out);
+        if (out != i) {
+            items_[out] = items_[i];
+            ids_[out] = ids_[i];
+        }
+        slots_[ids_[out]].index = static_cast<uint32_t>(out);
         ++out;
     }
     items_.resize(out);
+    ids_.resize(out);
     dead_ = 0;
 }
 

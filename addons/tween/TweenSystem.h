@@ -85,17 +85,18 @@ private:
         kHasUpdated = 32,  // has a WhenUpdated callback
     };
 
+    // Kept small (72 bytes): the pass streams through these. The target is stored beside its
+    // tracker, not read through it, so the two loads of the liveness test overlap.
     struct Item {
         int64_t startUs = 0;     // on its clock: when the first play begins
         int64_t durationUs = 0;  // of one play
-        double perUs = 0;        // 1 / durationUs
         Component* target = nullptr;
-        LifeTracker* tracker = nullptr;  // the target's; this item holds one count on it
-        float from[4] = {};              // the start value, taken on the first update
-        float to[4] = {};
-        uint32_t id = 0;
-        uint32_t extra = kNone;  // side-table entry
-        int32_t loops = 1;       // plays in all; -1 for ever
+        LifeTracker* tracker = nullptr;  // the target's; one count held
+        float from[3] = {};              // the start value, taken on the first update
+        float to[3] = {};                // the end value (a punch: its size)
+        float perUs = 0;                 // 1 / durationUs
+        uint32_t extra = kNone;          // side-table entry
+        int32_t loops = 1;               // plays in all; -1 for ever
         Kind kind = Kind::Float;
         Ease ease = kDefaultEase;
         uint8_t flags = 0;
@@ -109,6 +110,8 @@ private:
         std::function<Vector3()> getVector;
         std::function<void(const Vector3&)> setVector;
         Ref<Object> link;
+        float swings = 1;      // a punch's half-waves in all
+        float elasticity = 1;  // and how far its away swings go
     };
     struct Slot {
         uint32_t generation = 0;
@@ -125,6 +128,8 @@ private:
     void Finish(std::size_t index);
 
     Tween Add(Kind kind, Component* target, const float* to, int components, float seconds);
+    // Only while Alive (or the object is known to exist).
+    static Component* Target(const Item& item) { return item.target; }
     [[nodiscard]] int64_t Now(const Item& item) const;
     [[nodiscard]] bool Alive(const Item& item) const;
     [[nodiscard]] bool Matches(const Item& item, const Object& target) const;
@@ -140,12 +145,13 @@ private:
     [[nodiscard]] std::string Where(const Item& item) const;  // names it in messages
     void Failed(std::size_t index, const char* what, const char* message);
     void MarkDead(Item& item);
-    void Release(Item& item);
+    void Release(Item& item, uint32_t id);
     void Compact();
 
     World& world_;
     uint32_t serial_ = 0;
     std::vector<Item> items_;
+    std::vector<uint32_t> ids_;  // beside items_: the id of each, for handles
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeIds_;
     std::deque<Extra> extras_;  // a deque: callbacks keep their address while they run
