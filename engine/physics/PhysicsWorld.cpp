@@ -44,12 +44,6 @@ btTransform Pose(const Vector3& p, const Quaternion& q) {
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-bool Near(const Vector3& a, const Vector3& b) {
-    return (a - b).sqrMagnitude() < 1e-10f;
-}
-bool Near(const Quaternion& a, const Quaternion& b) {
-    return std::fabs(Quaternion::Dot(a, b)) > 1 - 1e-7f;
-}
 std::string Text(const Vector3& v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
@@ -761,7 +755,8 @@ struct PhysicsWorld::Impl {
                 Vector3 p;
                 Quaternion q;
                 FrameOf(*r.collider, r.controller != nullptr, p, q);
-                if (Near(p, r.pos) && Near(q, r.rot)) continue;
+                // Exact: the same transform gives the same numbers, and any move is a move.
+                if (p == r.pos && q == r.rot) continue;
                 r.pos = p;
                 r.rot = q;
                 r.object->setWorldTransform(Pose(p, q));
@@ -782,9 +777,13 @@ struct PhysicsWorld::Impl {
                 b.preVelocity = rb.velocity;
                 continue;
             }
+            if (!b.inWorld) {  // no collider: moved after the step, forces included
+                b.preVelocity = rb.velocity;
+                continue;
+            }
             const Vector3 p = t.position();
             const Quaternion q = t.rotation();
-            if (!b.hasWritten || !Near(p, b.written) || !Near(q, b.writtenRot)) {
+            if (!b.hasWritten || !(p == b.written) || !(q == b.writtenRot)) {
                 body.setWorldTransform(Pose(p, q));
                 body.setInterpolationWorldTransform(Pose(p, q));
                 body.activate(true);
@@ -1447,7 +1446,7 @@ struct PhysicsWorld::Impl {
     enum class Pass { Up, Side, Down };
 
     // Moves the capsule by `delta`, stopping `skin` short of what it meets and sliding along
-    // it; returns the distance travelled along the first direction.
+    // it, at most four times; what it meets is added to the controller's touches and flags.
     void Slide(ColliderRec& r, Vector3& pos, Vector3 delta, Pass pass, float skin, float walkable,
                int& flags) {
         for (int iteration = 0; iteration < 4; ++iteration) {
@@ -1702,11 +1701,12 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
     if (sideways && cc.stepOffset > 0) {
         // Up by the step height first, so that the side move passes over low steps.
         const float before = pos.y;
+        const std::size_t hitsBefore = r.moveHits.size();
         int ignoredFlags = 0;
         I.Slide(r, pos, {0, std::min(cc.stepOffset, 2 * r.key.extents.y), 0}, Impl::Pass::Up, skin, walkable,
                 ignoredFlags);
         lift = pos.y - before;
-        I.Rec(cc.slot_).moveHits.clear();
+        r.moveHits.resize(hitsBefore);  // a ceiling met while lifting is no touch
     }
     if (motion.y > 0) I.Slide(r, pos, {0, motion.y, 0}, Impl::Pass::Up, skin, walkable, flags);
     if (sideways) I.Slide(r, pos, side, Impl::Pass::Side, skin, walkable, flags);

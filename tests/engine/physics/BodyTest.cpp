@@ -103,6 +103,10 @@ TEST(Rigidbody, WithoutColliderStillFallsAndDrag) {
     EXPECT_NEAR(rb->velocity.y, -9.81f, 0.01f);
     EXPECT_LT(go->transform().position().y, 6.0f);
     rb->useGravity = false;
+    rb->AddForce({0, 0, 2}, ForceMode::Impulse);
+    rb->AddForce({0, 0, 50});
+    f.Steps(1);
+    EXPECT_NEAR(rb->velocity.z, 2 + 50 * 0.02f, 1e-4f);
     rb->drag = 5;
     const float before = rb->velocity.magnitude();
     f.Steps(10);

@@ -143,6 +143,18 @@ TEST(CharacterController, WhatItTouchesArrivesAsCollisionsAndTriggers) {
     EXPECT_EQ(f.walker->Count("CollisionEnter:Wall"), 1);
 }
 
+TEST(CharacterController, FramesFasterThanTheStepCountEachTouchOnce) {
+    WalkFixture f;
+    f.Box("Wall", {3, 1, 0}, {1, 4, 20});
+    f.walker->direction = {1, 0, 0};
+    f.w.Step(0.005, 600);  // four moves per fixed step
+    EXPECT_EQ(f.walker->Count("CollisionEnter:Wall"), 1);
+    EXPECT_EQ(f.walker->Count("CollisionExit:Ground"), 0);
+    EXPECT_EQ(f.walker->Count("CollisionExit:Wall"), 0);
+    EXPECT_NEAR(f.pos().x, 2.5f - 0.5f - f.cc->skinWidth, 0.02f);
+    EXPECT_TRUE(f.cc->isGrounded());
+}
+
 TEST(CharacterController, ABodyThrownAtItCollidesAndStops) {
     WalkFixture f;
     Rigidbody* ball = f.Ball("Ball", {-4, 1, 0}, 0.3f);
