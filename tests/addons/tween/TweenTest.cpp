@@ -368,6 +368,41 @@ TEST_F(TweenTest, TweensMadeDuringAFrameStartAtItsTimeAndChainWithoutAGap) {
     EXPECT_EQ(t.localScale().x, 1);
 }
 
+// A screen fade in the way level code writes it: out to opaque, then back, with a routine
+// started when the second fade starts. Routines run before tweens in a frame, so the routine
+// started from the tween phase at 1.0 s resumes on the frame that reaches 1.1 s.
+class FadeProbe : public Behaviour {
+public:
+    Image* fader = nullptr;
+    std::vector<std::string> seen;
+    void Advance() {
+        Tweens::Fade(*fader, 1, 1).WhenCompleted([this] {
+            Tweens::Fade(*fader, 0, 1).WhenStarted([this] { StartCoroutine(Swap()); }).WhenCompleted([this] {
+                seen.push_back("clear@" + std::to_string(Time::frameCount()));
+            });
+        });
+    }
+    Routine Swap() {
+        co_await Wait(0.1);
+        seen.push_back("swap@" + std::to_string(Time::frameCount()) + " alpha " +
+                       std::to_string(fader->color.a));
+    }
+};
+
+TEST_F(TweenTest, AFadeChainMeetsRoutinesInFrameOrder) {
+    auto* probe = box->AddComponent<FadeProbe>();
+    probe->fader = box->AddComponent<Image>();
+    probe->fader->color = {0, 0, 0, 0};
+    probe->Advance();
+    w.Step(0.1, 10);
+    EXPECT_EQ(probe->fader->color.a, 1);  // opaque at 1 s exactly
+    w.Step(0.1, 10);
+    EXPECT_EQ(probe->fader->color.a, 0);
+    // At frame 11 the routine runs before the tween phase writes that frame's alpha: the
+    // screen still shows frame 10's opaque value as the task swaps.
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"swap@11 alpha 1.000000", "clear@20"}));
+}
+
 TEST_F(TweenTest, BadInputIsLoggedAndNeverCrashes) {
     Tween nan = Tweens::MoveLocal(t, {std::nanf(""), 0, 0}, 1).WhenCompleted(Note("nan"));
     EXPECT_FALSE(nan.isActive());
