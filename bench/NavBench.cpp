@@ -14,7 +14,8 @@ namespace {
 
 constexpr float kSide = 200;
 
-// A floor with 100 crates and walls of 2 to 9 m on a jittered 10 x 10 grid.
+// A floor with 100 obstacles on a jittered 10 x 10 grid: crates and walls of 2 to 9 m turned
+// about the vertical, every fourth one a tree trunk (a capsule) or a tipped-over crate.
 NavMeshGeometry Level() {
     NavMeshGeometry g;
     g.AddBox(Matrix4x4::Translate({0, -0.5f, 0}), {}, {kSide, 1, kSide}, 0);
@@ -24,9 +25,18 @@ NavMeshGeometry Level() {
             const Vector3 at{-90 + 20.0f * static_cast<float>(i) + random.Range(-5.0f, 5.0f), 0,
                              -90 + 20.0f * static_cast<float>(j) + random.Range(-5.0f, 5.0f)};
             const Vector3 size{random.Range(2.0f, 9.0f), random.Range(1.0f, 4.0f), random.Range(2.0f, 9.0f)};
-            g.AddBox(Matrix4x4::TRS(at + Vector3{0, size.y * 0.5f, 0},
-                                    Quaternion::Euler(0, random.Range(0.0f, 90.0f), 0), Vector3::one),
-                     {}, size, 0);
+            const float yaw = random.Range(0.0f, 90.0f);
+            if ((i + j) % 8 == 0) {
+                g.AddCapsule(at + Vector3{0, 3, 0}, Vector3::up, random.Range(0.4f, 1.5f), 6, 0);
+            } else if ((i + j) % 8 == 4) {
+                g.AddBox(
+                    Matrix4x4::TRS(at + Vector3{0, 0.5f, 0}, Quaternion::Euler(25, yaw, 10), Vector3::one),
+                    {}, size, 0);
+            } else {
+                g.AddBox(Matrix4x4::TRS(at + Vector3{0, size.y * 0.5f, 0}, Quaternion::Euler(0, yaw, 0),
+                                        Vector3::one),
+                         {}, size, 0);
+            }
         }
     }
     return g;
@@ -43,6 +53,7 @@ void BM_BakeLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(nav.polygonCount());
     }
     state.counters["polygons"] = static_cast<double>(nav.polygonCount());
+    state.counters["blocks"] = static_cast<double>(level.blockCount());
     state.counters["triangles"] = static_cast<double>(level.triangleCount());
 }
 BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
