@@ -92,6 +92,26 @@ TEST(NavMeshBakeTest, MarkersGatherOnlyStaticSolidCollidersOfTheirPart) {
     EXPECT_EQ(tilted.triangleCount(), 12);
 }
 
+// A collider's centre, size, the object's scale and turn all place the ground.
+TEST(NavMeshBakeTest, ScaledAndTurnedCollidersBakeWhereTheyAre) {
+    HeadlessWorld w(Isolated());
+    w.AddScene("Diamond", R"({"objects": [{"name": "Ground", "position": [0, 1, 0], "rotation": [0, 45, 0],
+        "scale": [2, 1, 2], "components": [{"type": "NavMeshStatic"},
+        {"type": "BoxCollider", "fields": {"size": [5, 1, 5], "center": [0, -0.5, 0]}}]}]})");
+    ASSERT_TRUE(w.Load("Diamond")) << w.errors();
+    // A 10 m square turned 45 degrees, its top at y = 1: a diamond with corners 7.07 m out.
+    struct Case {
+        Vector3 at;
+        bool inside;
+    };
+    for (const Case& c : {Case{{0, 1, 0}, true}, Case{{6, 1, 0}, true}, Case{{0, 1, -6}, true},
+                          Case{{4, 1, 4}, false}, Case{{0, 0, 0}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y << ", " << c.at.z);
+        NavMeshHit hit;
+        EXPECT_EQ(NavMesh::SamplePosition(c.at, hit, 0.3f, NavMesh::AllAreas), c.inside);
+    }
+}
+
 // Bad or empty input ends in an empty mesh and a log line, never a crash; queries then find nothing.
 TEST(NavMeshBakeTest, EmptyOrUnusableInputBakesToNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
