@@ -17,15 +17,15 @@ FF_REGISTER(CharacterController) {
 }
 
 float CharacterController::usedRadius() const {
-    return std::max(radius, 1e-3f);
+    return UsableSize(radius);
 }
 float CharacterController::usedHeight() const {
-    return std::max(height, 2 * usedRadius());
+    return std::max(UsableSize(height), 2 * usedRadius());
 }
 Vector3 CharacterController::ScaledExtents(const Vector3& scale) const {
     // Always upright: the height follows the y scale, the radius the larger of x and z.
-    const float r = std::max(usedRadius() * std::max(scale.x, scale.z), 1e-3f);
-    return {r, std::max(usedHeight() * 0.5f * scale.y, r), r};
+    const float r = UsableSize(usedRadius() * std::max(scale.x, scale.z));
+    return {r, std::max(UsableSize(usedHeight() * 0.5f * scale.y), r), r};
 }
 
 int CharacterController::Move(const Vector3& motion) {

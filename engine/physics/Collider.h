@@ -37,6 +37,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // A size as the world uses it: within 0.001..100000, NaN taken as the smallest.
+    [[nodiscard]] static float UsableSize(float v) {
+        return v >= kMinSize ? (v <= kMaxSize ? v : kMaxSize) : kMinSize;
+    }
+    static constexpr float kMinSize = 1e-3f;
+    static constexpr float kMaxSize = 1e5f;
+
 private:
     friend class PhysicsWorld;
     int slot_ = -1;  // the world's record of it, -1 when not in the world

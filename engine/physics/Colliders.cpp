@@ -72,32 +72,27 @@ Bounds Collider::bounds() const {
     return b;
 }
 
-namespace {
-constexpr float kMinSize = 1e-3f;
-}
-
 Vector3 BoxCollider::usedSize() const {
-    return {std::max(size.x, kMinSize), std::max(size.y, kMinSize), std::max(size.z, kMinSize)};
+    return {UsableSize(size.x), UsableSize(size.y), UsableSize(size.z)};
 }
 Vector3 BoxCollider::ScaledExtents(const Vector3& scale) const {
     const Vector3 half = usedSize() * 0.5f;
-    return {std::max(half.x * scale.x, kMinSize), std::max(half.y * scale.y, kMinSize),
-            std::max(half.z * scale.z, kMinSize)};
+    return {UsableSize(half.x * scale.x), UsableSize(half.y * scale.y), UsableSize(half.z * scale.z)};
 }
 
 float SphereCollider::usedRadius() const {
-    return std::max(radius, kMinSize);
+    return UsableSize(radius);
 }
 Vector3 SphereCollider::ScaledExtents(const Vector3& scale) const {
-    const float r = std::max(usedRadius() * std::max({scale.x, scale.y, scale.z}), kMinSize);
+    const float r = UsableSize(usedRadius() * std::max({scale.x, scale.y, scale.z}));
     return {r, r, r};
 }
 
 float CapsuleCollider::usedRadius() const {
-    return std::max(radius, kMinSize);
+    return UsableSize(radius);
 }
 float CapsuleCollider::usedHeight() const {
-    return std::max(height, 2 * usedRadius());
+    return std::max(UsableSize(height), 2 * usedRadius());
 }
 int CapsuleCollider::usedDirection() const {
     return (direction >= 0 && direction <= 2) ? direction : 1;
@@ -107,9 +102,9 @@ Vector3 CapsuleCollider::ScaledExtents(const Vector3& scale) const {
     float round = 0;
     for (int i = 0; i < 3; ++i)
         if (i != axis) round = std::max(round, scale[i]);
-    const float r = std::max(usedRadius() * round, kMinSize);
+    const float r = UsableSize(usedRadius() * round);
     Vector3 e{r, r, r};
-    e[axis] = std::max(usedHeight() * 0.5f * scale[axis], r);
+    e[axis] = std::max(UsableSize(usedHeight() * 0.5f * scale[axis]), r);
     return e;
 }
 

@@ -44,6 +44,9 @@ btTransform Pose(const Vector3& p, const Quaternion& q) {
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+bool FinitePose(const Vector3& p, const Quaternion& q) {
+    return Finite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 std::string Text(const Vector3& v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
@@ -113,6 +116,7 @@ struct PhysicsWorld::Impl {
         uint32_t hooks = 0;
         const void* hooksFrom[4] = {nullptr, nullptr, nullptr, nullptr};
         uint32_t hooksStep = 0;  // the step they were last checked in
+        bool offWorld = false;   // left out for a pose that is not finite
     };
 
     struct BodyRec {
@@ -381,21 +385,26 @@ struct PhysicsWorld::Impl {
     // Bad sizes are used clamped; say so once per build of the shape.
     void ReportBadSize(const Collider& c) const {
         std::string problem;
+        auto check = [&problem](const char* what, float v) {
+            if (v != Collider::UsableSize(v))
+                problem = std::string(what) + " " + std::to_string(v) + " is not a size between " +
+                          std::to_string(Collider::kMinSize) + " and " + std::to_string(Collider::kMaxSize) +
+                          "; using " + std::to_string(Collider::UsableSize(v));
+        };
         if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-            if (box->size.x <= 0 || box->size.y <= 0 || box->size.z <= 0 || !Finite(box->size))
-                problem = "size " + Text(box->size) + " has an axis that is not positive; using " +
+            if (!(box->size == box->usedSize()))
+                problem = "size " + Text(box->size) + " has an axis that is not a usable size; using " +
                           Text(box->usedSize());
         } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-            if (!(sphere->radius > 0))
-                problem = "radius " + std::to_string(sphere->radius) + " is not positive";
+            check("radius", sphere->radius);
         } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
-            if (!(cap->radius > 0)) problem = "radius " + std::to_string(cap->radius) + " is not positive";
-            if (!(cap->height > 0)) problem = "height " + std::to_string(cap->height) + " is not positive";
+            check("radius", cap->radius);
+            check("height", cap->height);
             if (cap->direction < 0 || cap->direction > 2)
                 problem = "direction " + std::to_string(cap->direction) + " is not 0, 1 or 2; using 1 (y)";
         } else if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) {
-            if (!(cc->radius > 0)) problem = "radius " + std::to_string(cc->radius) + " is not positive";
-            if (!(cc->height > 0)) problem = "height " + std::to_string(cc->height) + " is not positive";
+            check("radius", cc->radius);
+            check("height", cc->height);
         }
         if (!problem.empty()) owner.world_.log().Warning(c.DebugName() + ": " + problem);
     }
@@ -457,10 +466,18 @@ struct PhysicsWorld::Impl {
         Collider& c = *r.collider;
         r.key = KeyOf(c, r.controller);
         if (r.key.kind < 0) return;  // a collider class this world has no shape for
+        FrameOf(c, r.controller != nullptr, r.pos, r.rot);
+        if (!FinitePose(r.pos, r.rot)) {
+            // Bullet must never see it; it is tried again each step until the pose is sane.
+            if (!r.offWorld)
+                owner.world_.log().Warning(c.DebugName() + ": its pose is not finite; left out of the world");
+            r.offWorld = true;
+            return;
+        }
+        r.offWorld = false;
         ReportBadSize(c);
         r.shape = MakeShape(r.key);
         r.shape->setUserIndex(slot);
-        FrameOf(c, r.controller != nullptr, r.pos, r.rot);
         Rigidbody* rb = r.controller != nullptr ? nullptr : c.attachedRigidbody();
         if (rb != nullptr && rb->slot_ < 0) rb = nullptr;
         if (rb != nullptr && !r.key.trigger) {
@@ -536,6 +553,10 @@ struct PhysicsWorld::Impl {
             b.inWorld = false;
         }
         Transform& t = b.rb->transform();
+        if (!FinitePose(t.position(), t.rotation())) {
+            b.dirty = true;  // out of the world until its pose is sane again
+            return;
+        }
         const btTransform bodyPose = Pose(t.position(), t.rotation());
         const btTransform toLocal = bodyPose.inverse();
         b.compound.reset();
@@ -743,7 +764,11 @@ struct PhysicsWorld::Impl {
         // Shapes first: a changed size, scale, centre or trigger flag rebuilds the collider.
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             ColliderRec& r = colliders[i];
-            if (r.collider == nullptr || r.placement == Placement::None) continue;
+            if (r.collider == nullptr) continue;
+            if (r.placement == Placement::None) {
+                if (r.offWorld) MarkPending(static_cast<int>(i));
+                continue;
+            }
             if (!(KeyOf(*r.collider, r.controller, r.key.kind) == r.key)) Replace(static_cast<int>(i));
         }
         FlushPending();
@@ -756,7 +781,7 @@ struct PhysicsWorld::Impl {
                 Quaternion q;
                 FrameOf(*r.collider, r.controller != nullptr, p, q);
                 // Exact: the same transform gives the same numbers, and any move is a move.
-                if (p == r.pos && q == r.rot) continue;
+                if ((p == r.pos && q == r.rot) || !FinitePose(p, q)) continue;
                 r.pos = p;
                 r.rot = q;
                 r.object->setWorldTransform(Pose(p, q));
@@ -767,8 +792,15 @@ struct PhysicsWorld::Impl {
         for (BodyRec& b : bodies) {
             if (b.rb == nullptr) continue;
             Rigidbody& rb = *b.rb;
-            ApplySettings(b, dt);
             Transform& t = rb.transform();
+            if (!FinitePose(t.position(), t.rotation())) {
+                owner.world_.log().Warning(rb.DebugName() +
+                                           ": its pose is not finite; put back where it was");
+                if (b.hasWritten) t.SetPositionAndRotation(b.written, b.writtenRot);
+                if (!FinitePose(t.position(), t.rotation()))
+                    t.SetPositionAndRotation(Vector3::zero, Quaternion::identity());
+            }
+            ApplySettings(b, dt);
             btRigidBody& body = *b.body;
             if (b.kinematic) {
                 const Vector3 p = rb.hasTarget_ ? rb.targetPosition_ : t.position();
@@ -843,9 +875,20 @@ struct PhysicsWorld::Impl {
             } else {
                 const btRigidBody& body = *b.body;
                 rb.sleeping_ = !body.isActive();
-                if (!rb.sleeping_ || !b.hasWritten) {
-                    const btTransform& pose = body.getWorldTransform();
-                    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+                const btTransform& pose = body.getWorldTransform();
+                const Vector3 p = FromBt(pose.getOrigin());
+                const Quaternion q = FromBt(pose.getRotation());
+                if (!FinitePose(p, q) || !Finite(FromBt(body.getLinearVelocity()))) {
+                    // The solver blew up: keep the last good pose, at rest.
+                    owner.world_.log().Warning(rb.DebugName() + ": the solver lost it; put back at rest");
+                    b.body->setLinearVelocity(btVector3(0, 0, 0));
+                    b.body->setAngularVelocity(btVector3(0, 0, 0));
+                    const btTransform back = Pose(t.position(), t.rotation());
+                    b.body->setWorldTransform(back);
+                    b.body->setInterpolationWorldTransform(back);
+                    dynamics.updateSingleAabb(b.body.get());
+                } else if (!rb.sleeping_ || !b.hasWritten) {
+                    t.SetPositionAndRotation(p, q);
                 }
                 rb.velocity = FromBt(body.getLinearVelocity());
                 rb.angularVelocity = FromBt(body.getAngularVelocity());
@@ -1687,6 +1730,7 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
     }
     Transform& t = cc.transform();
     const Vector3 start = t.TransformPoint(cc.center);
+    if (!Finite(start)) return kCollidedNone;
     Vector3 pos = start;
     const float skin = std::clamp(cc.skinWidth, 1e-4f, r.key.extents.x);
     const float walkable =

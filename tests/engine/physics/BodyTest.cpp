@@ -150,10 +150,34 @@ TEST(Rigidbody, BadValuesAreLoggedAndSurvived) {
     flat->gameObject().AddComponent<Rigidbody>();
     f.Steps(100);
     EXPECT_TRUE(f.w.log().Contains("not finite"));
-    EXPECT_TRUE(f.w.log().Contains("size (0, -1, 1)"));
+    EXPECT_TRUE(f.w.log().Contains("size (0, -1, 1) has an axis"));
     EXPECT_EQ(f.w.log().Count(std::string_view("mass -3")), 1u);
     EXPECT_TRUE(std::isfinite(rb->transform().position().y));
     EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST(Rigidbody, PosesThatAreNotFiniteAreKeptFromBullet) {
+    PhysicsFixture f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    f.Floor(0);
+    BoxCollider* lost = f.Box("Lost", {nan, 0, 0}, {1, 1, 1});
+    Rigidbody* ball = f.Ball("Ball", {0, 2, 0});
+    f.Steps(5);
+    ball->transform().SetPosition({0, nan, 0});
+    f.Steps(100);
+    EXPECT_TRUE(f.w.log().Contains("not finite"));
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    lost->transform().SetPosition({0, 5, 0});
+    f.Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, lost);
+    // An infinite radius is the largest size, and says so.
+    SphereCollider* huge = f.Sphere("Huge", {0, 0, 0}, inf);
+    f.Steps(1);
+    EXPECT_EQ(huge->bounds().extents.x, Collider::kMaxSize);
+    EXPECT_TRUE(f.w.log().Contains("radius inf is not a size"));
 }
 
 TEST(Rigidbody, ChildColliderMovesWithTheBodyOnItsParent) {
