@@ -136,6 +136,58 @@ TEST(Triggers, CallbacksThatDestroyOrDeactivateDoNotBreakTheDispatch) {
     }
 }
 
+// Makes many colliders and bodies from inside callbacks, and casts rays there: the world's
+// tables grow under the dispatch.
+class Spawner : public Behaviour {
+public:
+    int spawned = 0;
+    void OnTriggerEnter(Collider& other) override {
+        if (other.gameObject().name()[0] != 'B') return;  // spawns make no spawns
+        for (int i = 0; i < 50; ++i) {
+            GameObject* go = world().CreateGameObject("Spawn" + std::to_string(spawned++));
+            go->transform().SetPosition(other.transform().position() +
+                                        Vector3{0, 0, 0.01f * static_cast<float>(i)});
+            go->AddComponent<SphereCollider>()->radius = 0.1f;
+            go->AddComponent<Rigidbody>()->useGravity = false;
+        }
+        (void)Physics::Raycast({-10, 0, 0}, {1, 0, 0});
+    }
+};
+
+TEST(Triggers, CallbacksThatMakeCollidersAndCastRaysAreSafe) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* spawner = zone->gameObject().AddComponent<Spawner>();
+    for (int i = 0; i < 3; ++i)
+        f.Ball("B" + std::to_string(i), {static_cast<float>(i) - 1, 0, 0}, 0.2f)->useGravity = false;
+    f.Steps(3);
+    EXPECT_EQ(spawner->spawned, 150);
+    EXPECT_EQ(
+        f.physics().OverlapSphere({0, 0, 0}, 3, Layers::kEverything, QueryTriggerInteraction::Ignore).size(),
+        153u);
+    EXPECT_EQ(f.w.log().Count(LogLevel::Error), 0u) << f.w.errors();
+}
+
+TEST(Collisions, ABodyThatDestroysWhatItHitsAndItself) {
+    class Kamikaze : public Behaviour {
+    public:
+        int hits = 0;
+        void OnCollisionEnter(const Collision& c) override {
+            ++hits;
+            Destroy(c.gameObject());
+            gameObject().SetActive(false);
+        }
+    };
+    PhysicsFixture f;
+    f.Floor(0);
+    Rigidbody* ball = f.Ball("Ball", {0, 1, 0});
+    auto* k = ball->gameObject().AddComponent<Kamikaze>();
+    f.Steps(50);
+    EXPECT_EQ(k->hits, 1);
+    EXPECT_EQ(f.w.Find("Floor"), nullptr);
+    EXPECT_EQ(f.w.log().Count(LogLevel::Error), 0u) << f.w.errors();
+}
+
 TEST(Triggers, ChildColliderReportsToItsObjectAndToTheBodyAbove) {
     PhysicsFixture f;
     f.Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
