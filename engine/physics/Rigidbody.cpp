@@ -114,6 +114,9 @@ void Rigidbody::MovePosition(const Vector3& position) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+        !std::isfinite(rotation.w) || Quaternion::Dot(rotation, rotation) < 1e-12f)
+        return;
     if (isKinematic) {
         targetRotation_ = rotation.normalized();
         hasTargetRotation_ = true;
