@@ -1662,11 +1662,14 @@ void PhysicsWorld::FixedStep(float dt) {
     I.GatherContacts(dt);
     I.DiffTouches();
     I.Dispatch();
-    if (drawColliderLines) DrawColliders();
     const auto t3 = Clock::now();
     auto micros = [](auto d) { return std::chrono::duration<double, std::micro>(d).count(); };
     stats_.totalMicros = micros(t3 - t0);
     stats_.engineMicros = micros(t1 - t0) + micros(t3 - t2);
+}
+
+void PhysicsWorld::AfterLateUpdate() {
+    if (drawColliderLines) DrawColliders();
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,

@@ -29,7 +29,8 @@ public:
     void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
     // Whether queries see triggers when they leave it to the world (they do not by default).
     bool queriesHitTriggers = false;
-    // Draws every collider through DebugDraw after each fixed step (when it is switched on).
+    // Draws every collider through DebugDraw once a frame, after LateUpdate (when DebugDraw is
+    // switched on).
     bool drawColliderLines = false;
 
     // ---- queries; a direction of zero length finds nothing ----
@@ -58,6 +59,7 @@ public:
 
     // ---- the frame ----
     void FixedStep(float dt) override;
+    void AfterLateUpdate() override;
     void ObjectRemoved(GameObject& object) override;
 
     // ---- called by the components ----
