@@ -805,8 +805,9 @@ struct PhysicsWorld::Impl {
             if (b.kinematic) {
                 const Vector3 p = rb.hasTarget_ ? rb.targetPosition_ : t.position();
                 const Quaternion q = rb.hasTargetRotation_ ? rb.targetRotation_ : t.rotation();
+                b.preVelocity =
+                    b.inWorld ? (p - FromBt(body.getWorldTransform().getOrigin())) / dt : Vector3::zero;
                 body.setWorldTransform(Pose(p, q));
-                b.preVelocity = rb.velocity;
                 continue;
             }
             if (!b.inWorld) {  // no collider: moved after the step, forces included
