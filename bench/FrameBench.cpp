@@ -2,33 +2,11 @@
 // with no per-frame hook, heap allocations in a steady frame, and timer routines.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
-
-// The replaced operator new below is malloc-backed, so free() is the matching release; g++
-// cannot see that through the replacement and warns at every inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;  // NOLINT(cppcoreguidelines-no-malloc)
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}  // NOLINT(cppcoreguidelines-no-malloc)
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}  // NOLINT(cppcoreguidelines-no-malloc)
 
 namespace ff {
 namespace {
@@ -56,11 +34,11 @@ void BM_FrameWithUpdate(benchmark::State& state) {
     world.MakeCurrent();
     Populate<Spinner>(world, static_cast<int>(state.range(0)));
     world.Step(0.016);
-    long before = gAllocations.load();
+    long before = bench::Allocations();
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state)
         world.Step(0.016);
-    long allocs = gAllocations.load() - before;
+    long allocs = bench::Allocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["ns_per_object"] =

@@ -2,35 +2,13 @@
 // same eases and writes the same transforms, and the cost of making 64,000 tweens.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "addons/tween/Ease.h"
 #include "addons/tween/TweenSystem.h"
 #include "addons/tween/Tweens.h"
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
-
-// The replaced operator new below is malloc-backed, so free() is the matching release; g++
-// cannot see that through the replacement and warns at every inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;  // NOLINT(cppcoreguidelines-no-malloc)
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}  // NOLINT(cppcoreguidelines-no-malloc)
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}  // NOLINT(cppcoreguidelines-no-malloc)
 
 namespace ff {
 namespace {
@@ -68,7 +46,7 @@ void BM_TweenUpdate32k(benchmark::State& state) {
     TweenSystem& tweens = world.GetSystem<TweenSystem>();
     world.time().BeginFrame(kFrameUs);
     tweens.AfterRoutines();  // first update: start values taken
-    long before = gAllocations.load();
+    long before = bench::Allocations();
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
         world.time().BeginFrame(kFrameUs);
@@ -76,8 +54,8 @@ void BM_TweenUpdate32k(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     if (tweens.activeCount() != kActive) state.SkipWithError("tweens ended early");
-    state.counters["allocs_per_pass"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
-                                                           static_cast<double>(state.iterations()));
+    state.counters["allocs_per_pass"] = benchmark::Counter(
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["ns_per_tween"] =
         benchmark::Counter(static_cast<double>(kActive) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -145,10 +123,10 @@ void BM_TweenCreate64k(benchmark::State& state) {
     long allocs = 0;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
-        long before = gAllocations.load();
+        long before = bench::Allocations();
         for (int i = 0; i < kMade; ++i)
             MakeOne(*objects[static_cast<std::size_t>(i)], i, 1.0f);
-        allocs += gAllocations.load() - before;
+        allocs += bench::Allocations() - before;
         state.PauseTiming();
         endAll();
         state.ResumeTiming();
