@@ -1,6 +1,8 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
@@ -195,7 +197,14 @@ void Animation::Evaluate(double seconds) {
             from = -1;  // takes in the events at the start
             s.fresh_ = false;
         } else {
-            s.time_ += seconds * static_cast<double>(s.speed);
+            const double advance = seconds * static_cast<double>(s.speed);
+            if (std::isfinite(advance)) {
+                s.time_ += advance;
+            } else if (!std::exchange(warnedSpeed_, true)) {
+                world().log().Error("Animation: speed of clip '" + s.name() + "' on " +
+                                    gameObject().DebugName() +
+                                    " is not a number; the clip holds still until it is one");
+            }
         }
         scratch_.clear();
         c->CollectEvents(from, s.time_, scratch_);

@@ -71,6 +71,7 @@ private:
     PoseBlender pose_;
     AnimationEventSender sender_;
     bool registered_ = false;
+    bool warnedSpeed_ = false;
     struct Hit {
         Ref<AnimationClip> clip;
         int index;

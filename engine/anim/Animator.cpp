@@ -443,7 +443,12 @@ void Animator::Evaluate(double seconds) {
     } done{evaluating_};
     hits_.clear();
     const auto& layers = built_->compiled();
-    const double step = seconds * static_cast<double>(speed);
+    double step = seconds * static_cast<double>(speed);
+    if (!std::isfinite(step)) {
+        Report("speed", "Animator: speed " + std::to_string(speed) + " of " + gameObject().DebugName() +
+                            " is not a number; it holds still until the speed is one");
+        step = 0;
+    }
 
     if (!initialized_) {
         initialized_ = true;

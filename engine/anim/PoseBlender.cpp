@@ -1,5 +1,7 @@
 #include "engine/anim/PoseBlender.h"
 
+#include <cmath>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +11,8 @@
 namespace ff {
 
 void PoseBlender::Add(Component& owner, const AnimationClip& clip, double localTime, float weight) {
-    if (weight <= 0) return;
+    // A weight that is not a finite positive number would write NaN into the transforms.
+    if (!(weight > 0) || !std::isfinite(weight)) return;
     const float t = static_cast<float>(localTime);
     for (const AnimationClipCurve& curve : clip.curves) {
         Transform* target = curve.path.empty() ? &owner.transform() : owner.transform().Find(curve.path);

@@ -1,0 +1,125 @@
+// Bad numbers, callbacks that turn on the component calling them, and teardown mid-flight.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace ff {
+
+// Clip events call `Again`; with `reenter` it steps the component that sent it once more.
+class AnimReentryProbe : public Behaviour {
+    FF_CLASS(AnimReentryProbe, Behaviour)
+public:
+    bool reenter = false;
+    int calls = 0;
+    void Again() {
+        ++calls;
+        if (!reenter) return;
+        if (auto* a = GetComponent<Animation>()) a->Evaluate(0.1);
+        if (auto* a = GetComponent<Animator>()) a->Evaluate(0.1);
+    }
+};
+FF_REGISTER(AnimReentryProbe) {
+    t.Field("reenter", &AnimReentryProbe::reenter).Operation("Again", &AnimReentryProbe::Again);
+}
+
+// Does `action` to the animator that enters its state.
+class AnimMeddler : public StateMachineBehaviour {
+    FF_CLASS(AnimMeddler, StateMachineBehaviour)
+public:
+    std::string action;
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override {
+        if (action == "unset") animator.controller = nullptr;
+        if (action == "destroy") Destroy(&animator.gameObject());
+        if (action == "disable") animator.SetEnabled(false);
+        if (action == "play") animator.Play("Idle", 0, 0.5f);
+        if (action == "step") animator.Evaluate(0.1);
+    }
+};
+FF_REGISTER(AnimMeddler) {
+    t.Field("action", &AnimMeddler::action);
+}
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Idle and Move blend over 0.2 s; Move's behaviour is given its action per test.
+constexpr const char* kLibrary = R"({"assets": [
+  {"id": "anim/HostileMove", "kind": "AnimationClip", "fields": {"length": 1, "wrapMode": "Loop", "curves": [
+     {"path": "", "property": "LocalPosition", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 4]}]}]}},
+  {"id": "anim/HostileIdle", "kind": "AnimationClip", "fields": {"length": 1, "wrapMode": "Loop", "curves": [
+     {"path": "", "property": "LocalPosition", "keys": [{"time": 0, "value": [1, 0, 0]}]}]}},
+  {"id": "anim/HostileTick", "kind": "AnimationClip", "fields": {"length": 0.1, "wrapMode": "Loop", "events": [
+     {"time": 0.05, "functionName": "Again"}]}},
+  {"id": "anim/Hostile", "kind": "AnimatorController", "fields": {
+    "layers": [{"name": "Base", "stateMachine": {"defaultState": "Idle", "states": [
+      {"name": "Idle", "clip": "anim/HostileIdle", "transitions": [{"destination": "Move", "exitTime": 0.2, "duration": 0.2}]},
+      {"name": "Move", "clip": "anim/HostileMove", "behaviours": [{"preset": "anim/Meddle"}],
+       "transitions": [{"destination": "Idle", "exitTime": 1}]}]}}]}},
+  {"id": "anim/HostileTicker", "kind": "AnimatorController", "fields": {
+    "layers": [{"name": "Base", "stateMachine": {"states": [{"name": "Tick", "clip": "anim/HostileTick"}]}}]}}
+]})";
+
+struct Rig {
+    HeadlessWorld w;
+    Animator* animator = nullptr;
+    Animation* animation = nullptr;
+
+    explicit Rig(const std::string& components, const std::string& action = "") {
+        const std::string meddle =
+            R"({"assets": [{"id": "anim/Meddle", "kind": "AnimMeddler", "fields": {"action": ")" + action +
+            R"("}}]})";
+        EXPECT_TRUE(w.AddLibrary("library/anim_meddle.json", meddle).empty()) << w.errors();
+        EXPECT_TRUE(w.AddLibrary("library/anim_hostile.json", kLibrary).empty()) << w.errors();
+        w.AddScene("Hostile", R"({"objects": [{"name": "Beast", "components": [)" + components + "]}]}");
+        EXPECT_TRUE(w.Load("Hostile")) << w.errors();
+        if (GameObject* go = w.Find("/Beast")) {
+            animator = go->GetComponent<Animator>();
+            animation = go->GetComponent<Animation>();
+        }
+    }
+    Vector3 position() { return w.Find("/Beast")->transform().localPosition(); }
+};
+
+TEST(AnimHostileTest, NonFiniteSpeedsAndWeightsNeverReachTheTransform) {
+    {
+        Rig r(R"({"type": "Animator", "fields": {"controller": "anim/Hostile"}})");
+        ASSERT_NE(r.animator, nullptr);
+        r.w.Step(0.1, 3);  // into the blend from Idle to Move
+        ASSERT_TRUE(r.animator->IsInTransition(0));
+        r.animator->speed = kNaN;
+        r.w.Step(0.1, 2);
+        EXPECT_TRUE(Finite(r.position())) << r.position().z;
+        EXPECT_NE(r.w.errors().find("speed"), std::string::npos) << r.w.errors();
+        r.animator->speed = 1;
+        r.w.Step(0.1, 3);  // the blend finishes once the speed is a number again
+        EXPECT_FALSE(r.animator->IsInTransition(0));
+        EXPECT_TRUE(Finite(r.position()));
+    }
+    {
+        Rig r(
+            R"({"type": "Animation", "fields": {"clip": "anim/HostileMove", "clips": ["anim/HostileIdle"]}})");
+        ASSERT_NE(r.animation, nullptr);
+        r.animation->CrossFade("HostileIdle", 0.5f);
+        for (float bad : {kNaN, std::numeric_limits<float>::infinity()}) {
+            r.animation->GetState("HostileMove")->SetWeight(bad);
+            r.animation->GetState("HostileMove")->speed = bad;
+            r.w.Step(0.1);
+            EXPECT_TRUE(Finite(r.position())) << bad;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ff
