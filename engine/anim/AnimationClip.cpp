@@ -120,9 +120,13 @@ void AnimationClip::CollectEvents(double from, double to, std::vector<EventHit>&
         // over a tiny clip sends at most this many passes rather than stalling the frame.
         constexpr long long kMaxPasses = 64;
         const double period = wrapMode == WrapMode::Loop ? len : 2 * len;
-        long long lo = std::max(0LL, static_cast<long long>(std::floor((from - kTimeSlack) / period)));
-        long long hi = static_cast<long long>(std::floor((to + kTimeSlack) / period));
-        hi = std::min(hi, lo + kMaxPasses);
+        // Kept in doubles until the range is small: a huge time does not fit an integer.
+        const double loPass = std::max(0.0, std::floor((from - kTimeSlack) / period));
+        const double hiPass =
+            std::min(std::floor((to + kTimeSlack) / period), loPass + static_cast<double>(kMaxPasses));
+        if (!(hiPass >= loPass) || loPass > 1e15) return;  // beyond 1e15 passes a frame's step is lost
+        const long long lo = static_cast<long long>(loPass);
+        const long long hi = static_cast<long long>(hiPass);
         for (long long k = lo; k <= hi; ++k) {
             const double base = static_cast<double>(k) * period;
             for (std::size_t i = 0; i < events.size(); ++i) {

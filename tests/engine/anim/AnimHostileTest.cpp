@@ -121,5 +121,31 @@ TEST(AnimHostileTest, NonFiniteSpeedsAndWeightsNeverReachTheTransform) {
     }
 }
 
+TEST(AnimHostileTest, AnAbsurdSpeedOrTimeSendsABoundedNumberOfEvents) {
+    // A 0.1 s loop with one event: a pass is capped at 64 loops a frame, however far time jumps.
+    Rig r(R"({"type": "Animation", "fields": {"clip": "anim/HostileTick"}}, {"type": "AnimReentryProbe"},
+             {"type": "Animator", "fields": {"controller": "anim/HostileTicker"}})");
+    auto* probe = r.w.Find("/Beast")->GetComponent<AnimReentryProbe>();
+    ASSERT_NE(r.animation, nullptr);
+    r.w.Step(0.1);
+    probe->calls = 0;
+    r.animation->GetState("HostileTick")->speed = 1e30f;
+    r.animator->SetEnabled(false);
+    r.w.Step(0.1);
+    EXPECT_GT(probe->calls, 0);
+    EXPECT_LE(probe->calls, 65);
+    r.animation->Stop();
+    r.animator->SetEnabled(true);
+    probe->calls = 0;
+    r.animator->Play("Tick", 0, 1e25f);  // entered far along
+    r.w.Step(0.1);
+    EXPECT_LE(probe->calls, 65);
+    r.animator->speed = 1e30f;
+    probe->calls = 0;
+    r.w.Step(0.1);
+    EXPECT_LE(probe->calls, 65);
+    EXPECT_TRUE(std::isfinite(r.animator->GetCurrentAnimatorStateInfo(0).normalizedTime()));
+}
+
 }  // namespace
 }  // namespace ff
