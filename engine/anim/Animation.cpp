@@ -186,6 +186,18 @@ bool Animation::isPlaying() {
 }
 
 void Animation::Evaluate(double seconds) {
+    if (evaluating_) {
+        // From one of its own events: a nested step would reuse the lists being walked.
+        if (!std::exchange(warnedReentry_, true))
+            world().log().Error("Animation.Evaluate: " + gameObject().DebugName() +
+                                " was asked to step while it is being stepped (from its own event); ignored");
+        return;
+    }
+    evaluating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{evaluating_};
     Sync();
     hits_.clear();
     for (auto& sp : states_) {

@@ -71,6 +71,8 @@ private:
     PoseBlender pose_;
     AnimationEventSender sender_;
     bool registered_ = false;
+    bool evaluating_ = false;
+    bool warnedReentry_ = false;
     bool warnedSpeed_ = false;
     struct Hit {
         Ref<AnimationClip> clip;

@@ -434,6 +434,13 @@ const C::Transition* Animator::Pick(int layer, double prev, double cur) {
 }
 
 void Animator::Evaluate(double seconds) {
+    if (evaluating_) {
+        // From one of its own callbacks: a nested step would reuse the lists being walked.
+        Report("reentry",
+               "Animator.Evaluate: " + gameObject().DebugName() +
+                   " was asked to step while it is being stepped (from its own callback); ignored");
+        return;
+    }
     Ensure();
     if (built_ == nullptr) return;
     evaluating_ = true;

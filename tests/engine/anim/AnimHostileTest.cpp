@@ -147,5 +147,35 @@ TEST(AnimHostileTest, AnAbsurdSpeedOrTimeSendsABoundedNumberOfEvents) {
     EXPECT_TRUE(std::isfinite(r.animator->GetCurrentAnimatorStateInfo(0).normalizedTime()));
 }
 
+TEST(AnimHostileTest, AnEventThatStepsItsOwnComponentIsRefused) {
+    for (const char* component :
+         {R"({"type": "Animation", "fields": {"clip": "anim/HostileTick"}})",
+          R"({"type": "Animator", "fields": {"controller": "anim/HostileTicker"}})"}) {
+        Rig r(std::string(component) + R"(, {"type": "AnimReentryProbe", "fields": {"reenter": true}})");
+        auto* probe = r.w.Find("/Beast")->GetComponent<AnimReentryProbe>();
+        r.w.Step(0.1, 3);
+        EXPECT_EQ(probe->calls, 3) << component;
+        EXPECT_NE(r.w.errors().find("while it is being stepped"), std::string::npos) << r.w.errors();
+    }
+}
+
+// A state behaviour that unsets the controller, destroys the object, disables the animator,
+// asks for another state or steps the animator, all from inside the animator's own phase.
+TEST(AnimHostileTest, StateBehavioursMayTurnOnTheirAnimator) {
+    for (const char* action : {"unset", "destroy", "disable", "play", "step"}) {
+        SCOPED_TRACE(action);
+        Rig r(R"({"type": "Animator", "fields": {"controller": "anim/Hostile"}})", action);
+        ASSERT_NE(r.animator, nullptr);
+        r.w.Step(0.1, 3);  // Move entered, its behaviour acts
+        r.w.Step(0.1, 12);
+        GameObject* beast = r.w.Find("/Beast");
+        EXPECT_EQ(beast == nullptr, std::string(action) == "destroy");
+        if (beast != nullptr) {
+            EXPECT_TRUE(Finite(beast->transform().localPosition()));
+            EXPECT_EQ(r.animator->layerCount(), std::string(action) == "unset" ? 0 : 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ff
