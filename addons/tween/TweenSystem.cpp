@@ -413,6 +413,8 @@ void TweenSystem::Fire(std::size_t index, std::function<void()> Extra::*which, c
     const uint32_t e = items_[index].extra;
     std::function<void()> fn = std::move(extras_[e].*which);
     extras_[e].*which = nullptr;
+    // Empty while that same callback runs further up: it ended its own tween.
+    if (!fn) return;
     try {
         fn();
     } catch (const std::exception& ex) {
