@@ -73,6 +73,30 @@ constexpr double kTimeSlack = 1e-9;
 bool UsableStep(double dt) {
     return dt > 0 && std::isfinite(dt);
 }
+
+// How many cycles k in [first, last] put a burst's moment, start + k * dur + time, in [a, b).
+// Worked out, not counted: a huge step or a very short cycle would otherwise loop for ever.
+double BurstCycles(double a, double b, double start, double dur, double time, double first, double last) {
+    if (!std::isfinite(time)) return 0;
+    const auto inside = [&](double k) {
+        const double at = start + k * dur + time;
+        return at >= a && at < b;
+    };
+    double lo = std::max(first, std::ceil((a - start - time) / dur));
+    double hi = std::min(last, std::ceil((b - start - time) / dur) - 1);
+    // The division may round across a boundary; the ends are settled by the exact test.
+    if (lo - 1 >= first && inside(lo - 1)) {
+        lo -= 1;
+    } else if (lo <= hi && !inside(lo)) {
+        lo += 1;
+    }
+    if (hi + 1 <= last && inside(hi + 1)) {
+        hi += 1;
+    } else if (hi >= lo && !inside(hi)) {
+        hi -= 1;
+    }
+    return hi >= lo ? hi - lo + 1 : 0;
+}
 }  // namespace
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
@@ -251,12 +275,9 @@ void ParticleSystem::Advance(double step, Random& random) {
             // Bursts whose moment in some cycle falls in [a, b).
             const double firstCycle = std::floor((a - start) / dur),
                          lastCycle = std::floor((b - start) / dur);
-            for (const ParticleBurst& burst : emission.bursts) {
-                for (double k = firstCycle; k <= lastCycle; ++k) {
-                    const double at = start + k * dur + burst.time;
-                    if (at >= a && at < b) owed += std::max(0, burst.count);
-                }
-            }
+            for (const ParticleBurst& burst : emission.bursts)
+                if (burst.count > 0)
+                    owed += BurstCycles(a, b, start, dur, burst.time, firstCycle, lastCycle) * burst.count;
             const double room = static_cast<double>(std::max(0, capacity() - particleCount()));
             const int n = static_cast<int>(std::min(owed, room));
             for (int i = 0; i < n; ++i)
