@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "engine/core/World.h"
@@ -44,7 +45,16 @@ void HapticsSystem::Record(HapticKind kind, float amplitude, float frequency) {
     if (events_.size() >= kKept) events_.erase(events_.begin(), events_.begin() + kKept / 2);
     events_.push_back(e);
     ++total_;
-    if (output_) output_(e);
+    if (!output_) return;
+    // A copy runs: the output may replace itself while it plays.
+    Output output = output_;
+    try {
+        output(e);
+    } catch (const std::exception& ex) {
+        world_.log().Error(std::string("haptic output failed: ") + ex.what());
+    } catch (...) {
+        world_.log().Error("haptic output failed: unknown exception");
+    }
 }
 
 }  // namespace ff
