@@ -109,9 +109,12 @@ void AudioSystem::Play(AudioSource& source, bool warnWithoutClip) {
     }
     Sync();
     Voice* main = MainVoice(source);
-    if (main != nullptr && main->paused) {  // resumes, with its one-shots
+    const bool resumes = main != nullptr && main->paused;
+    // Paused one-shots resume with the source, also when its own clip was not playing.
+    if (main == nullptr || resumes)
         for (Voice& v : voices_)
             if (v.source.get() == &source) v.paused = false;
+    if (resumes) {  // where it was
         Record(AudioEventKind::Play, &source, clip, main->position, GainOf(source, 1));
         return;
     }
