@@ -1,0 +1,40 @@
+#include "engine/ui/PointerTrigger.h"
+
+#include "engine/core/World.h"
+
+namespace ff {
+
+FF_REGISTER(PointerTrigger) {
+    t.Field("onPointerDown", &PointerTrigger::onPointerDown)
+        .Field("onPointerUp", &PointerTrigger::onPointerUp);
+}
+
+void PointerTrigger::Fire(bool down) {
+    held_ = down;
+    OpArg arg;
+    arg.kind = ArgKind::Bool;
+    arg.b = down;
+    UiBinding::InvokeAll(down ? onPointerDown : onPointerUp, *this, down ? "onPointerDown" : "onPointerUp",
+                         arg);
+    for (const auto& fn : listeners_.snapshot())
+        world().Guard(this, "pointer listener", [&] { fn(down); });
+}
+
+void PointerTrigger::OnPointerDown(Vector2 /*point*/) {
+    Fire(true);
+}
+
+void PointerTrigger::OnPointerUp(Vector2 /*point*/, bool /*over*/) {
+    Fire(false);
+}
+
+void PointerTrigger::OnDisable() {
+    held_ = false;
+}
+
+void PointerTrigger::Validate(std::vector<std::string>& problems) const {
+    UiBinding::ValidateAll(onPointerDown, ArgKind::Bool, "onPointerDown", problems);
+    UiBinding::ValidateAll(onPointerUp, ArgKind::Bool, "onPointerUp", problems);
+}
+
+}  // namespace ff
