@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -59,14 +60,28 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject& child
     return ChildFrame(parent, child.GetComponent<RectTransform>(), child.transform().localScale());
 }
 
+namespace {
+
+// The anchors' span in the parent's rectangle, and where the pivot sits before the offset.
+struct Anchored {
+    Vector2 span;
+    Vector2 pivotAt;
+};
+
+Anchored AnchorsIn(const Rect& p, const RectTransform& rt) {
+    Vector2 aMin{p.x + rt.anchorMin.x * p.width, p.y + rt.anchorMin.y * p.height};
+    Vector2 aMax{p.x + rt.anchorMax.x * p.width, p.y + rt.anchorMax.y * p.height};
+    Vector2 span = aMax - aMin;
+    return {span, aMin + Vector2::Scale(span, rt.pivot)};
+}
+
+}  // namespace
+
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const RectTransform* rt, const Vector3& scale) {
     if (rt == nullptr) return parent;
-    const Rect& p = parent.rect;
-    Vector2 aMin{p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height};
-    Vector2 aMax{p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height};
-    Vector2 span = aMax - aMin;
-    Vector2 size = span + rt->sizeDelta;
-    Vector2 pivotAt = aMin + Vector2::Scale(span, rt->pivot) + rt->anchoredPosition;
+    Anchored a = AnchorsIn(parent.rect, *rt);
+    Vector2 size = a.span + rt->sizeDelta;
+    Vector2 pivotAt = a.pivotAt + rt->anchoredPosition;
 
     UiFrame f;
     f.origin = parent.origin + Vector2::Scale(pivotAt, parent.scale);
@@ -86,6 +101,22 @@ Rect RectTransform::screenRect() const {
 
 Rect RectTransform::pixelRect() const {
     return Snap(screenRect());
+}
+
+void RectTransform::SetScreenPosition(Vector2 pixel) {
+    const GameObject& object = gameObject();
+    if (RootCanvasAt(object) != nullptr) return;  // a root canvas always spans the screen
+    Transform* parent = object.transform().parent();
+    UiFrame outer = parent != nullptr ? FrameOf(parent->gameObject()) : ScreenFrame(object, 1);
+    Vector2 local{(pixel.x - outer.origin.x) / outer.scale.x, (pixel.y - outer.origin.y) / outer.scale.y};
+    Vector2 offset = local - AnchorsIn(outer.rect, *this).pivotAt;
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+        world().log().Warning("RectTransform on " + object.DebugName() + ": cannot be placed at (" +
+                              std::to_string(pixel.x) + ", " + std::to_string(pixel.y) +
+                              ") (not a number, or a parent scaled to nothing); it stays where it is");
+        return;
+    }
+    anchoredPosition = offset;
 }
 
 Rect RectTransform::rect() const {

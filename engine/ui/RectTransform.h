@@ -39,6 +39,10 @@ public:
     [[nodiscard]] Rect pixelRect() const;
     // The rectangle in canvas units relative to the pivot.
     [[nodiscard]] Rect rect() const;
+    // Moves it (through anchoredPosition) so that its pivot lands on a screen point in pixels:
+    // markers that follow something in the world. A point that is not a number, or a parent
+    // scaled to nothing, leaves it where it is (logged).
+    void SetScreenPosition(Vector2 pixel);
 
     // The frame of any object: a root canvas spans the screen; an object with a RectTransform
     // is laid out in its parent's frame; any other object shares its parent's. Objects under

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/ui/Canvas.h"
@@ -75,6 +76,35 @@ TEST(RectTransformTest, ChildOfAScaledParentScalesWithIt) {
     ExpectRect(w.Get<RectTransform>("/Canvas/Panel/Badge")->screenRect(), {420, 560, 40, 20});
     // Without a RectTransform an object fills its parent.
     ExpectRect(w.Get<Image>("/Canvas/Panel/Fill")->screenRect(), {70, 380, 400, 200});
+}
+
+// A marker placed on a screen point inside a scaled, offset panel on a canvas scaled to a
+// screen twice the reference: its pivot lands on the point whatever the anchors.
+TEST(RectTransformTest, SetScreenPositionPutsThePivotOnThePoint) {
+    UiWorld w;
+    w.SetScreen(1080, 1920);
+    ASSERT_TRUE(w.LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Panel", "scale": [0.5, 0.5, 1], "components": [)" +
+                            RectJson({0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {30, 10}) +
+                            R"(], "children": [{"name": "Marker", "components": [)" +
+                            RectJson({1, 0}, {1, 0}, {0.25f, 1}, {80, 40}, {0, 0}) + R"(]},
+                {"name": "Flat", "scale": [0, 1, 1], "components": [{"type": "RectTransform"}], "children": [{"name": "Lost", "components": [)" +
+                            RectJson({0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0}) + "]}]}]}]}]}"));
+    RectTransform* marker = w.Get<RectTransform>("/Canvas/Panel/Marker");
+    for (Vector2 p : {Vector2{100, 200}, Vector2{1080, 0}, Vector2{-50, 2500}}) {
+        marker->SetScreenPosition(p);
+        Rect r = marker->screenRect();
+        EXPECT_NEAR(r.x + r.width * 0.25f, p.x, 1e-2f);
+        EXPECT_NEAR(r.yMax(), p.y, 1e-2f);
+        EXPECT_NEAR(r.width, 80, 1e-3f);  // 80 units at canvas scale 2 in a panel at 0.5
+    }
+    Vector2 before = marker->anchoredPosition;
+    marker->SetScreenPosition({std::nanf(""), 5});
+    RectTransform* lost = w.Get<RectTransform>("/Canvas/Panel/Flat/Lost");
+    lost->SetScreenPosition({10, 10});
+    EXPECT_EQ(marker->anchoredPosition, before);
+    EXPECT_EQ(lost->anchoredPosition, (Vector2{0, 0}));
+    EXPECT_EQ(w.log().Count("it stays where it is"), 2u);
 }
 
 TEST(RectTransformTest, PixelRectRoundsEachEdge) {
