@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -189,8 +190,20 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Ignored pairs are refused here rather than in the broadphase filter: the broadphase
+    // makes a pair only when two boxes start to overlap, so a pair refused there would not
+    // come back when the ignore is lifted while the two rest together.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        const Impl* impl = nullptr;
+        bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+            return btCollisionDispatcher::needsCollision(o0, o1) && !impl->IgnoredBetween(*o0, *o1);
+        }
+    };
+
     explicit Impl(PhysicsWorld& world)
         : owner(world), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+        dispatcher.impl = this;
         filter.impl = this;
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setForceUpdateAllAabbs(false);
@@ -214,7 +227,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics;
@@ -307,6 +320,30 @@ struct PhysicsWorld::Impl {
                          std::pair<uint32_t, uint32_t>(key.first, key.second)) != ignored.end();
     }
 
+    // Whether any collider an object stands for (its own, or each one of a body) is ignored
+    // with any of the other's.
+    [[nodiscard]] bool IgnoredBetween(const btCollisionObject& o0, const btCollisionObject& o1) const {
+        if (ignored.empty()) return false;
+        auto ids = [this](const btCollisionObject& o, uint32_t* out) {
+            std::size_t n = 0;
+            if (o.getUserIndex2() == kObjCollider) {
+                const ColliderRec& r = Rec(o.getUserIndex());
+                if (r.collider != nullptr) out[n++] = r.id;
+                return std::span<const uint32_t>(out, n);
+            }
+            for (int child : Body(o.getUserIndex()).children)
+                if (n < kMaxIds) out[n++] = Rec(child).id;
+            return std::span<const uint32_t>(out, n);
+        };
+        uint32_t buf0[kMaxIds], buf1[kMaxIds];
+        const std::span<const uint32_t> side1 = ids(o1, buf1);
+        for (uint32_t a : ids(o0, buf0))
+            for (uint32_t b : side1)
+                if (IsIgnored(a, b)) return true;
+        return false;
+    }
+    static constexpr std::size_t kMaxIds = 64;  // colliders of one body looked at for ignores
+
     // A collider in the controller's own hierarchy never blocks or touches it.
     [[nodiscard]] static bool SameRig(const Collider& a, const Collider& b) {
         const Transform& ta = a.transform();
@@ -324,7 +361,6 @@ struct PhysicsWorld::Impl {
             const ColliderRec& r0 = Rec(o0.getUserIndex());
             const ColliderRec& r1 = Rec(o1.getUserIndex());
             if (r0.collider == nullptr || r1.collider == nullptr) return false;
-            if (IsIgnored(r0.id, r1.id)) return false;
             if ((r0.controller != nullptr || r1.controller != nullptr) && SameRig(*r0.collider, *r1.collider))
                 return false;
         }
