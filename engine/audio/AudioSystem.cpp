@@ -150,27 +150,24 @@ void AudioSystem::PlayOneShot(AudioSource& source, AudioClip* clip, float volume
 }
 
 void AudioSystem::Pause(AudioSource& source) {
-    Sync();
-    const Voice* first = nullptr;
-    for (Voice& v : voices_)
-        if (v.source.get() == &source && !v.paused) {
-            v.paused = true;
-            if (first == nullptr || !v.oneShot) first = &v;
-        }
-    if (first != nullptr)
-        Record(AudioEventKind::Pause, &source, first->clip.get(), first->position, GainOf(source, 1));
+    SetPaused(source, true);
 }
 
 void AudioSystem::UnPause(AudioSource& source) {
+    SetPaused(source, false);
+}
+
+void AudioSystem::SetPaused(AudioSource& source, bool paused) {
     Sync();
-    const Voice* first = nullptr;
+    const Voice* first = nullptr;  // the source's own clip if it sounds, else its first one-shot
     for (Voice& v : voices_)
-        if (v.source.get() == &source && v.paused) {
-            v.paused = false;
+        if (v.source.get() == &source && v.paused != paused) {
+            v.paused = paused;
             if (first == nullptr || !v.oneShot) first = &v;
         }
     if (first != nullptr)
-        Record(AudioEventKind::UnPause, &source, first->clip.get(), first->position, GainOf(source, 1));
+        Record(paused ? AudioEventKind::Pause : AudioEventKind::UnPause, &source, first->clip.get(),
+               first->position, GainOf(source, 1));
 }
 
 void AudioSystem::Stop(AudioSource& source) {

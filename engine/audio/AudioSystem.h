@@ -73,6 +73,8 @@ private:
     };
 
     void Sync();
+    // Pause and UnPause: every sound of the source, its one-shots too.
+    void SetPaused(AudioSource& source, bool paused);
     [[nodiscard]] bool Held(const Voice& voice) const;
     [[nodiscard]] bool Loops(const Voice& voice) const;
     Voice* MainVoice(const AudioSource& source);
