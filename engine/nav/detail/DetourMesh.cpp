@@ -123,6 +123,10 @@ dtPolyRef DetourMesh::Nearest(const Vector3& center, const Vector3& halfExtents,
     float c[3], e[3], p[3];
     ToDt(center, c);
     ToDt(halfExtents, e);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float cover = std::max(std::abs(c[i] - bmin_[i]), std::abs(c[i] - bmax_[i])) + 1.0f;
+        if (!(e[i] <= cover)) e[i] = cover;
+    }
     dtPolyRef ref = 0;
     if (dtStatusFailed(query_->findNearestPoly(c, e, &filter, &ref, p)) || ref == 0) return 0;
     point = FromDt(p);
@@ -349,6 +353,10 @@ std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, co
     }
     out->settings_ = s;
     out->polygons_ = k.polys->npolys;
+    for (std::size_t i = 0; i < 3; ++i) {
+        out->bmin_[i] = params.bmin[i];
+        out->bmax_[i] = params.bmax[i];
+    }
     return out;
 }
 

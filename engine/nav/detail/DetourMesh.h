@@ -55,7 +55,9 @@ public:
     // A filter passing the areas of `areaMask` with the given per-area costs.
     static dtQueryFilter Filter(int areaMask, const std::array<float, kNavAreaCount>& costs);
 
-    // The nearest polygon point within the box around `center`; 0 when none.
+    // The nearest polygon point within the box around `center`; 0 when none. A box wider than
+    // the mesh is cut to what still covers it: Detour visits every tile-sized cell the box
+    // touches, so a huge reach (or agent size) would stall the frame for nothing.
     dtPolyRef Nearest(const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
                       Vector3& point) const;
 
@@ -64,6 +66,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     NavMeshBuildSettings settings_;
     int polygons_ = 0;
+    std::array<float, 3> bmin_{}, bmax_{};  // bounds of the baked surface
 };
 
 }  // namespace ff::detail
