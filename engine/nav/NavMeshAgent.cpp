@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -92,8 +93,16 @@ NavMeshSystem* NavMeshAgent::System() const {
     return world().FindSystem<NavMeshSystem>();
 }
 
+Vector3 NavMeshAgent::Lift() const {
+    if (std::isfinite(baseOffset)) return {0, baseOffset, 0};
+    // Not a number: the body would be written as NaN. Taken as 0, said once.
+    if (!std::exchange(warnedOffset_, true))
+        world().log().Warning(DebugName() + ": baseOffset is not a number; 0 is used");
+    return Vector3::zero;
+}
+
 Vector3 NavMeshAgent::Feet() const {
-    return transform().position() - Vector3{0, baseOffset, 0};
+    return transform().position() - Lift();
 }
 
 void NavMeshAgent::Awake() {
@@ -238,7 +247,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     s.PathChanged();
     velocity_ = Vector3::zero;
     currentSpeed_ = 0;
-    if (updatePosition) transform().SetPosition(point + Vector3{0, baseOffset, 0});
+    if (updatePosition) transform().SetPosition(point + Lift());
     s.lastSeen = transform().position();
     if (hasPath_ && !Plan(*sys, s.asked)) ResetPath();
     return true;
@@ -264,7 +273,7 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 Vector3 NavMeshAgent::nextPosition() const {
-    return state_->version >= 0 ? state_->pos + Vector3{0, baseOffset, 0} : transform().position();
+    return state_->version >= 0 ? state_->pos + Lift() : transform().position();
 }
 
 NavMeshPath NavMeshAgent::path() const {
@@ -405,7 +414,7 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
     const Vector3 moved = s.pos - before;
     velocity_ = moved / dt;
     Turn(moved.sqrMagnitude() > 1e-10f ? moved : heading, dt);
-    if (updatePosition) transform().SetPosition(s.pos + Vector3{0, baseOffset, 0});
+    if (updatePosition) transform().SetPosition(s.pos + Lift());
     s.lastSeen = transform().position();
 }
 

@@ -79,6 +79,7 @@ private:
     bool Plan(NavMeshSystem& system, const Vector3& target);
     void Turn(const Vector3& direction, float dt);
     Vector3 Feet() const;
+    Vector3 Lift() const;  // the base offset as a vector
 
     std::unique_ptr<State> state_;
     Vector3 velocity_;
@@ -86,6 +87,7 @@ private:
     bool hasPath_ = false;
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     bool warnedOffMesh_ = false;
+    mutable bool warnedOffset_ = false;
     int searches_ = 0;
     NavMeshSystem* registeredWith_ = nullptr;  // the system walking it, while it is enabled
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -20,6 +21,70 @@ using navtest::Level;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Whatever a scene or code puts in an agent's numbers, the body stays a finite point over the
+// floor (x and z within 15 m) with a finite rotation, and the frame goes on.
+TEST(NavMeshHostileTest, BadAgentNumbersNeverThrowTheBodyOffTheFloor) {
+    struct Case {
+        const char* name;
+        std::function<void(NavMeshAgent&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"speed nan", [](NavMeshAgent& a) { a.speed = kNaN; }},
+        {"speed inf", [](NavMeshAgent& a) { a.speed = kInf; }},
+        {"speed huge", [](NavMeshAgent& a) { a.speed = 1e30f; }},
+        {"speed negative", [](NavMeshAgent& a) { a.speed = -3; }},
+        {"acceleration nan", [](NavMeshAgent& a) { a.acceleration = kNaN; }},
+        {"acceleration inf, no braking",
+         [](NavMeshAgent& a) {
+             a.acceleration = kInf;
+             a.speed = kInf;
+             a.autoBraking = false;
+         }},
+        {"angular speed nan", [](NavMeshAgent& a) { a.angularSpeed = kNaN; }},
+        {"angular speed inf", [](NavMeshAgent& a) { a.angularSpeed = kInf; }},
+        {"stopping distance nan", [](NavMeshAgent& a) { a.stoppingDistance = kNaN; }},
+        {"stopping distance inf", [](NavMeshAgent& a) { a.stoppingDistance = kInf; }},
+        {"stopping distance negative", [](NavMeshAgent& a) { a.stoppingDistance = -2; }},
+        {"radius and height nan",
+         [](NavMeshAgent& a) {
+             a.radius = kNaN;
+             a.height = kNaN;
+         }},
+        {"radius and height huge",
+         [](NavMeshAgent& a) {
+             a.radius = 1e7f;
+             a.height = 1e7f;
+         }},
+        {"base offset nan", [](NavMeshAgent& a) { a.baseOffset = kNaN; }},
+        {"base offset inf", [](NavMeshAgent& a) { a.baseOffset = kInf; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld w{Isolated()};
+        w.AddScene("Walk", Level(true));
+        ASSERT_TRUE(w.Load("Walk")) << w.errors();
+        auto* agent = w.Get<NavMeshAgent>("/Walker");
+        ASSERT_TRUE(agent->SetDestination({0, 0, 6}));  // seated with sane numbers, then spoiled
+        c.set(*agent);
+        w.Step(0.02, 20);
+        (void)agent->SetDestination({3, 0, 6});
+        (void)agent->Warp({2, 0, -4});
+        w.Step(0.02, 20);
+        const Transform& body = agent->transform();
+        EXPECT_TRUE(Finite(body.position())) << body.position().x << " " << body.position().y;
+        EXPECT_LE(std::abs(body.position().x), 15.0f);
+        EXPECT_LE(std::abs(body.position().z), 15.0f);
+        const Quaternion q = body.rotation();
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+        EXPECT_TRUE(std::isfinite(agent->remainingDistance()));
+        EXPECT_TRUE(Finite(agent->velocity()));
+    }
+}
 
 TEST(NavMeshHostileTest, QueriesFarOutsideTheMeshFindNothing) {
     HeadlessWorld w{Isolated()};
@@ -50,6 +115,31 @@ TEST(NavMeshHostileTest, QueriesFarOutsideTheMeshFindNothing) {
     EXPECT_LE(std::abs(hit.position.x), 1.5f);
     agent->radius = 1e7f;  // an agent's size only widens its search for the mesh
     EXPECT_TRUE(agent->Warp({0, 0, 0}));
+}
+
+// Each world walks its agents on its own mesh; one going away mid-walk leaves the other alone.
+TEST(NavMeshHostileTest, TwoWorldsWalkTheirOwnAgents) {
+    auto first = std::make_unique<HeadlessWorld>(Isolated());
+    first->AddScene("Walk", Level(true));
+    ASSERT_TRUE(first->Load("Walk")) << first->errors();
+    auto second = std::make_unique<HeadlessWorld>(Isolated());
+    second->AddScene("Walk", Level(false));
+    ASSERT_TRUE(second->Load("Walk")) << second->errors();
+    auto* a = first->Get<NavMeshAgent>("/Walker");
+    auto* b = second->Get<NavMeshAgent>("/Walker");
+    ASSERT_TRUE(a->SetDestination({0, 0, 6}));
+    ASSERT_TRUE(b->SetDestination({0, 0, 6}));
+    EXPECT_GT(a->remainingDistance(), 13) << "round the wall of its own world";
+    EXPECT_NEAR(b->remainingDistance(), 12, 0.1f) << "straight: the other world has no wall";
+    for (int i = 0; i < 20; ++i) {
+        first->Step(0.05);
+        second->Step(0.05);
+    }
+    first.reset();  // gone with its agent still walking
+    second->RunFor(5);
+    EXPECT_NEAR(b->transform().position().z, 6, 0.05f);
+    EXPECT_EQ(second->world().GetSystem<NavMeshSystem>().agentCount(), 1);
+    EXPECT_EQ(second->log().Count(LogLevel::Error), 0u) << second->errors();
 }
 
 }  // namespace
