@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -112,10 +113,10 @@ struct PhysicsWorld::Impl {
         Quaternion rot;
         std::vector<MoveHit> moveHits;  // controllers: what Move touched since the last step
         bool moved = false;
-        // The hooks the behaviours that hear this collider override, and what they were
-        // worked out from (the component lists of its object and its body's object).
+        // The hooks the behaviours that hear this collider override, and a print of what they
+        // were worked out from (the component lists of its object and its body's object).
         uint32_t hooks = 0;
-        const void* hooksFrom[4] = {nullptr, nullptr, nullptr, nullptr};
+        uint64_t hooksFrom = 0;
         uint32_t hooksStep = 0;  // the step they were last checked in
         bool offWorld = false;   // left out for a pose that is not finite
     };
@@ -1092,15 +1093,22 @@ struct PhysicsWorld::Impl {
         const GameObject* carrier = nullptr;
         if (r.body >= 0 && Body(r.body).rb != nullptr) carrier = &Body(r.body).rb->gameObject();
         if (carrier == own) carrier = nullptr;
-        auto mark = [](const GameObject* go, const void** at) {
-            at[0] = go == nullptr ? nullptr : reinterpret_cast<const void*>(go->components().size());
-            at[1] = go == nullptr || go->components().empty() ? nullptr : go->components().back().get();
+        // Each component's address and class: a component freed and another made at the same
+        // address between two steps is still seen when its class differs.
+        uint64_t from = 1469598103934665603ull;
+        auto mix = [&from](const void* p) {
+            from = (from ^ static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(p))) * 1099511628211ull;
         };
-        const void* from[4];
-        mark(own, from);
-        mark(carrier, from + 2);
-        if (std::equal(from, from + 4, r.hooksFrom)) return r.hooks;
-        std::copy(from, from + 4, r.hooksFrom);
+        for (const GameObject* go : {own, carrier}) {
+            mix(go);
+            if (go == nullptr) continue;
+            for (const auto& comp : go->components()) {
+                mix(comp.get());
+                mix(&comp->type());
+            }
+        }
+        if (from == r.hooksFrom) return r.hooks;
+        r.hooksFrom = from;
         r.hooks = 0;
         for (const GameObject* go : {own, carrier}) {
             if (go == nullptr) continue;

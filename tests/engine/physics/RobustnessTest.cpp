@@ -42,5 +42,31 @@ TEST(IgnoreCollision, BodiesPassThroughWhileIgnoredAndMeetAgainAfter) {
     EXPECT_EQ(floorProbe->Count("CollisionEnter:Ball"), 2);  // once at the start, once after
 }
 
+// Two behaviours of one size, one deaf to physics: the allocator tends to put the second
+// where the first was freed.
+class QuietProbe : public Behaviour {
+public:
+    int count = 0;
+    void Update() override { ++count; }
+};
+class EarProbe : public Behaviour {
+public:
+    int count = 0;
+    void OnTriggerEnter(Collider& /*other*/) override { ++count; }
+};
+
+TEST(Triggers, AListenerAddedInPlaceOfAFreedBehaviourHearsTheEntry) {
+    PhysicsFixture f;
+    BoxCollider* zone = f.Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto* quiet = zone->gameObject().AddComponent<QuietProbe>();
+    f.Ball("Ball", {0, 0, 0}, 0.25f)->useGravity = false;
+    f.Steps(2);  // the pair touches with nobody listening
+    Destroy(quiet);
+    f.Steps(1);  // freed at the end of this frame
+    auto* ear = zone->gameObject().AddComponent<EarProbe>();
+    f.Steps(2);
+    EXPECT_EQ(ear->count, 1);
+}
+
 }  // namespace
 }  // namespace ff
