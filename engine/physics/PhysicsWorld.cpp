@@ -1713,6 +1713,14 @@ void PhysicsWorld::FixedStep(float dt) {
     stats_.engineMicros = micros(t1 - t0) + micros(t3 - t2);
 }
 
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    if (!Finite(gravity)) {
+        world_.log().Warning("Physics gravity " + Text(gravity) + " is not finite; ignored");
+        return;
+    }
+    gravity_ = gravity;
+}
+
 void PhysicsWorld::AfterLateUpdate() {
     if (drawColliderLines) DrawColliders();
 }

@@ -26,7 +26,8 @@ public:
     ~PhysicsWorld() override;
 
     [[nodiscard]] Vector3 gravity() const { return gravity_; }
-    void SetGravity(const Vector3& gravity) { gravity_ = gravity; }
+    // A gravity that is not finite is logged and ignored.
+    void SetGravity(const Vector3& gravity);
     // Whether queries see triggers when they leave it to the world (they do not by default).
     bool queriesHitTriggers = false;
     // Draws every collider through DebugDraw once a frame, after LateUpdate (when DebugDraw is

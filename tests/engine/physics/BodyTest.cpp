@@ -237,6 +237,12 @@ TEST(Rigidbody, GravityIsTheWorldsAndCanBeChanged) {
     f.Steps(50);
     EXPECT_NEAR(rb->velocity.z, 5, 1e-3f);
     EXPECT_NEAR(rb->velocity.y, 0, 1e-6f);
+    // A gravity that is not a number is refused at once, not found out body by body each step.
+    Physics::SetGravity({0, std::numeric_limits<float>::quiet_NaN(), 0});
+    EXPECT_EQ(Physics::gravity(), (Vector3{0, 0, 5}));
+    f.Steps(10);
+    EXPECT_NEAR(rb->velocity.z, 6, 1e-3f);
+    EXPECT_EQ(f.w.log().Count(LogLevel::Warning), 1u) << f.w.errors();
 }
 
 TEST(Rigidbody, ColliderAddedAtRunTimeTakesPartFromTheNextStep) {
