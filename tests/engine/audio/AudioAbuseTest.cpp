@@ -4,10 +4,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
+#include <string>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/ClipSynth.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace ff {
@@ -36,6 +39,45 @@ AudioSource* MakeSource(AudioWorld& w, const char* name, const char* clip = "cli
     s->playOnAwake = false;
     s->clip = w.assets().Get<AudioClip>(clip);
     return s;
+}
+
+// Definitions put together from the words of the form and odd numbers: each builds a clip
+// of at most a minute with samples in -1..1, or says what is wrong; none crashes or hangs.
+TEST(AudioAbuseTest, DefinitionsFromWordSoupBuildOrSayWhy) {
+    const char* words[] = {"tone",    "sweep", "noise",  "loop",   "silence",  "freq",  "from",  "to",
+                           "seconds", "wave",  "volume", "attack", "release",  "tempo", "notes", "beat",
+                           "repeat",  "sine",  "square", "saw",    "triangle", "C4",    "C#9",   "Bb-1",
+                           "-",       ";",     ";;",     "0",      "1",        "0.5",   "-1",    "1e9",
+                           "1e-9",    "1e999", "inf",    "nan",    "60",       "400",   "64",    "20",
+                           "11025",   "0x10",  "4e1",    "",       "  ",       "\t"};
+    // Sound beginnings, so that a good share of them build.
+    const char* starts[] = {"tone freq 440 seconds",
+                            "sweep from C4 to 20 seconds",
+                            "noise seconds",
+                            "loop tempo 400 notes C4 - B8 C0",
+                            "silence seconds",
+                            "loop tempo 20 repeat 64 beat",
+                            ""};
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
+    std::uniform_int_distribution<std::size_t> pickStart(0, std::size(starts) - 1);
+    std::uniform_int_distribution<int> length(0, 8);
+    for (int i = 0; i < 3000; ++i) {
+        std::string definition = std::string(starts[pickStart(random)]) + " ";
+        for (int n = length(random); n > 0; --n)
+            definition += std::string(words[pick(random)]) + " ";
+        std::vector<float> samples;
+        const std::string problem = ClipSynth::Build(definition, kAudioSampleRate, samples);
+        if (!problem.empty()) {
+            ASSERT_TRUE(samples.empty()) << definition;
+            continue;
+        }
+        ASSERT_FALSE(samples.empty()) << definition;
+        ASSERT_LE(samples.size(), static_cast<std::size_t>(ClipSynth::kMaxSeconds * kAudioSampleRate))
+            << definition;
+        for (float v : samples)
+            ASSERT_TRUE(v >= -1 && v <= 1) << definition;
+    }
 }
 
 // A paused source resumes with Play, its one-shots too, whether or not its own clip was
