@@ -10,9 +10,7 @@ FF_REGISTER(Button) {
 
 bool Button::Press() {
     if (!isInteractable()) return false;
-    UiBinding::InvokeAll(onClick, *this, "onClick", OpArg{});
-    for (const auto& fn : listeners_.snapshot())
-        world().Guard(this, "onClick listener", fn);
+    listeners_.Notify(*this, onClick, "onClick");
     return true;
 }
 

@@ -11,13 +11,8 @@ FF_REGISTER(PointerTrigger) {
 
 void PointerTrigger::Fire(bool down) {
     held_ = down;
-    OpArg arg;
-    arg.kind = ArgKind::Bool;
-    arg.b = down;
-    UiBinding::InvokeAll(down ? onPointerDown : onPointerUp, *this, down ? "onPointerDown" : "onPointerUp",
-                         arg);
-    for (const auto& fn : listeners_.snapshot())
-        world().Guard(this, "pointer listener", [&] { fn(down); });
+    listeners_.Notify(*this, down ? onPointerDown : onPointerUp, down ? "onPointerDown" : "onPointerUp",
+                      down);
 }
 
 void PointerTrigger::OnPointerDown(Vector2 /*point*/) {

@@ -40,13 +40,7 @@ void Slider::Set(float v, bool notify) {
     value_ = next;
     UpdateVisuals();
     if (!notify) return;
-    OpArg arg;
-    arg.kind = ArgKind::Float;
-    arg.f = value_;
-    UiBinding::InvokeAll(onValueChanged, *this, "onValueChanged", arg);
-    float sent = value_;
-    for (const auto& fn : listeners_.snapshot())
-        world().Guard(this, "onValueChanged listener", [&] { fn(sent); });
+    listeners_.Notify(*this, onValueChanged, "onValueChanged", value_);
 }
 
 void Slider::SetValue(float v) {

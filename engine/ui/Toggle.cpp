@@ -24,12 +24,7 @@ void Toggle::Set(bool on, bool notify) {
         if (ToggleGroup* g = group.get()) g->TurnOthersOff(*this, notify);
     }
     if (!notify) return;
-    OpArg arg;
-    arg.kind = ArgKind::Bool;
-    arg.b = on;
-    UiBinding::InvokeAll(onValueChanged, *this, "onValueChanged", arg);
-    for (const auto& fn : listeners_.snapshot())
-        world().Guard(this, "onValueChanged listener", [&] { fn(on); });
+    listeners_.Notify(*this, onValueChanged, "onValueChanged", on);
 }
 
 void Toggle::SetIsOn(bool on) {

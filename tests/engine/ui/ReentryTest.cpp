@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/platform/LogCapture.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+namespace ff {
+namespace {
+
+// Widgets whose own callbacks change, hide or destroy them while they are telling.
+std::string Scene(const std::string& children) {
+    return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + children +
+           "]}]}";
+}
+
+// A binding that pulls the slider back below 0.5: every event carries its own value, to the
+// bindings and the listeners alike.
+TEST(UiReentryTest, ASliderSetFromItsOwnBindingTellsEachValueOnce) {
+    UiWorld w;
+    ASSERT_TRUE(w.LoadScene(Scene(R"({"name": "Volume", "components": [{"type": "Slider", "fields": {
+        "onValueChanged": [{"target": "/Canvas/Volume", "component": "Slider", "operation": "SetValue",
+            "argument": "Float", "floatValue": 0.5}]}}]})")));
+    Slider* s = w.Get<Slider>("/Canvas/Volume");
+    std::vector<float> heard;
+    s->AddListener([&](float v) { heard.push_back(v); });
+    s->SetValue(0.8f);
+    EXPECT_EQ(s->value(), 0.5f);
+    EXPECT_EQ(heard, (std::vector<float>{0.5f, 0.8f}));
+}
+
+TEST(UiReentryTest, AButtonThatDestroysItselfWhenClickedFinishesTheClickAndTakesNoMore) {
+    UiWorld w;
+    ASSERT_TRUE(w.LoadScene(Scene(R"({"name": "Close", "components": [)" + CentredRect(0, 0, 100, 100) +
+                                  R"(, {"type": "Image"}, {"type": "Button"}]})")));
+    Button* b = w.Get<Button>("/Canvas/Close");
+    std::vector<std::string> heard;
+    b->AddListener([&] {
+        heard.push_back("first");
+        w.world().Destroy(w.Find("/Canvas"));
+        b->Press();  // already going: nothing
+    });
+    b->AddListener([&] { heard.push_back("second"); });
+    w.Click({270, 480});
+    w.events().PointerDown({270, 480});  // in the same frame: the button is going
+    w.Step();
+    w.events().PointerUp({270, 480});
+    w.Click({270, 480});
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
+}
+
+}  // namespace
+}  // namespace ff
