@@ -20,8 +20,9 @@ void Toggle::Set(bool on, bool notify) {
     isOn_ = on;
     ShowState();
     // The others go off first, so listeners of this one see the group as it ends up.
-    if (on) {
-        if (ToggleGroup* g = group.get()) g->TurnOthersOff(*this, notify);
+    // A toggle or group on its way out takes no part in the group any more.
+    if (on && !destroying()) {
+        if (ToggleGroup* g = group.get(); g != nullptr && !g->destroying()) g->TurnOthersOff(*this, notify);
     }
     if (!notify) return;
     listeners_.Notify(*this, onValueChanged, "onValueChanged", on);

@@ -5,6 +5,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/platform/LogCapture.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -50,6 +52,31 @@ TEST(UiReentryTest, AButtonThatDestroysItselfWhenClickedFinishesTheClickAndTakes
     w.events().PointerUp({270, 480});
     w.Click({270, 480});
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
+}
+
+TEST(UiReentryTest, AToggleTurnedOffByItsGroupMayDestroyTheOthers) {
+    UiWorld w;
+    auto toggle = [](const char* name, bool on) {
+        return R"({"name": ")" + std::string(name) +
+               R"(", "components": [{"type": "Toggle", "fields": {"isOn": )" + (on ? "true" : "false") +
+               R"(, "group": "/Canvas/Group"}}]})";
+    };
+    ASSERT_TRUE(
+        w.LoadScene(Scene(R"({"name": "Group", "components": [{"type": "ToggleGroup"}]}, )" +
+                          toggle("A", true) + ", " + toggle("B", false) + ", " + toggle("C", false))));
+    Toggle* a = w.Get<Toggle>("/Canvas/A");
+    Toggle* c = w.Get<Toggle>("/Canvas/C");
+    a->AddListener([&](bool) {
+        w.world().Destroy(w.Find("/Canvas/C"));
+        w.world().Destroy(w.Find("/Canvas/Group"));
+        c->SetIsOn(true);
+    });
+    w.Get<Toggle>("/Canvas/B")->SetIsOn(true);
+    EXPECT_FALSE(a->isOn());
+    w.Step();
+    EXPECT_EQ(w.Find("/Canvas/C"), nullptr);
+    EXPECT_TRUE(w.Get<Toggle>("/Canvas/B")->isOn());
     EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
 }
 
