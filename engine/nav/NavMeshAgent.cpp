@@ -35,8 +35,9 @@ FF_REGISTER(NavMeshAgent) {
 
 namespace {
 
-constexpr int kMaxPathPolys = 256;
-constexpr int kMaxStraight = kMaxPathPolys + 2;
+using detail::Finite;
+using detail::kMaxPathPolys;
+using detail::kMaxStraight;
 constexpr int kCornersPerStep = 4;
 // How far the end of a path may be slid (in total, since the last search) before the path is
 // searched again: beyond that a slid corridor can wind more than a fresh path would.
@@ -46,10 +47,6 @@ constexpr float kReplanDriftShare = 0.1f;
 const Vector3 kTargetExtents{5, 5, 5};
 constexpr float kSame = 1e-4f;
 constexpr float kContinueWithin = 5.0f;
-
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 float Flat(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -101,6 +98,11 @@ Vector3 NavMeshAgent::Lift() const {
     return Vector3::zero;
 }
 
+Vector3 NavMeshAgent::SeatReach() const {
+    const float across = std::max(1.0f, 2.0f * radius);
+    return {across, std::max(2.0f, height), across};
+}
+
 Vector3 NavMeshAgent::Feet() const {
     return transform().position() - Lift();
 }
@@ -133,9 +135,8 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
     Vector3 point;
     dtPolyRef ref = 0;
     if (mesh != nullptr && Finite(feet)) {
-        const float across = std::max(1.0f, 2.0f * radius);
         const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
-        ref = mesh->Nearest(feet, {across, std::max(2.0f, height), across}, filter, point);
+        ref = mesh->Nearest(feet, SeatReach(), filter, point);
     }
     if (ref == 0) {
         s.version = -1;
@@ -236,10 +237,8 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     if (sys == nullptr || sys->mesh() == nullptr || !Finite(position)) return false;
     State& s = *state_;
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
-    const float across = std::max(1.0f, 2.0f * radius);
     Vector3 point;
-    const dtPolyRef ref =
-        sys->mesh()->Nearest(position, {across, std::max(2.0f, height), across}, filter, point);
+    const dtPolyRef ref = sys->mesh()->Nearest(position, SeatReach(), filter, point);
     if (ref == 0) return false;
     s.corridor.reset(ref, detail::DtPoint(point).v);
     s.pos = point;

@@ -79,7 +79,8 @@ private:
     bool Plan(NavMeshSystem& system, const Vector3& target);
     void Turn(const Vector3& direction, float dt);
     Vector3 Feet() const;
-    Vector3 Lift() const;  // the base offset as a vector
+    Vector3 Lift() const;       // the base offset as a vector
+    Vector3 SeatReach() const;  // half extents of the box its feet are looked for in
 
     std::unique_ptr<State> state_;
     Vector3 velocity_;

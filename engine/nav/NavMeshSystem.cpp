@@ -15,13 +15,11 @@ namespace {
 
 static_assert(NavMeshSystem::kAreaCount == detail::kNavAreaCount);
 
-constexpr int kMaxPathPolys = 256;
+using detail::Finite;
+using detail::kMaxPathPolys;
+using detail::kMaxStraight;
 // The ends of a path asked for by code are put on the mesh within this box.
 const Vector3 kEndExtents{2, 4, 2};
-
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 
@@ -145,7 +143,6 @@ bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, 
     const bool partial = polys[count - 1] != endRef;
     float goal[3] = {b.v[0], b.v[1], b.v[2]};
     if (partial) mesh_->query().closestPointOnPoly(polys[count - 1], b.v, goal, nullptr);
-    constexpr int kMaxStraight = kMaxPathPolys + 2;
     float straight[kMaxStraight * 3];
     int corners = 0;
     if (dtStatusFailed(mesh_->query().findStraightPath(a.v, goal, polys, count, straight, nullptr, nullptr,

@@ -15,10 +15,6 @@ namespace {
 constexpr long long kMaxGridCells = 16LL * 1024 * 1024;
 constexpr int kMaxSearchNodes = 4096;
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Recast keeps area 0 for "nothing stands here", so our area a is stored as a + 1 while
 // baking and turned back when the polygons are made.
 unsigned char BakeArea(int area) {

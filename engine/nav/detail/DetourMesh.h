@@ -7,6 +7,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,14 @@ namespace ff::detail {
 
 // Areas a mask can name: Detour keeps polygon flags in 16 bits.
 inline constexpr int kNavAreaCount = 16;
+// Polygons one path search keeps; a longer way comes back partial. Straight paths along it
+// have at most two corners more.
+inline constexpr int kMaxPathPolys = 256;
+inline constexpr int kMaxStraight = kMaxPathPolys + 2;
+
+inline bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 inline void ToDt(const Vector3& v, float* out) {
     out[0] = v.x;
