@@ -241,6 +241,7 @@ void TweenSystem::Cancel(Item& item) {
 }
 
 void TweenSystem::Finish(std::size_t index) {
+    if ((items_[index].flags & kEnding) != 0) return;
     if (!Alive(items_[index])) {
         MarkDead(items_[index]);
         return;
@@ -398,6 +399,7 @@ bool TweenSystem::Begin(std::size_t index) {
 }
 
 void TweenSystem::Complete(std::size_t index) {
+    items_[index].flags |= kEnding;
     ApplyEnd(index);
     Item& item = items_[index];
     if ((item.flags & kDead) != 0) return;  // its setter ended it

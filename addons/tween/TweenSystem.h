@@ -83,6 +83,7 @@ private:
         kYoyo = 8,
         kLinked = 16,      // also ends with the linked owner (side table)
         kHasUpdated = 32,  // has a WhenUpdated callback
+        kEnding = 64,      // writing its end value: a Finish from the setter has nothing to add
     };
 
     // Kept small (72 bytes): the pass streams through these. The target is stored beside its
