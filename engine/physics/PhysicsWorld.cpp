@@ -155,6 +155,7 @@ struct PhysicsWorld::Impl {
         uint32_t idA = 0, idB = 0;
         float zero = 0;  // hinge angle when made
         bool warned = false;
+        bool badNumbersWarned = false;
     };
 
     struct Touch {
@@ -721,6 +722,19 @@ struct PhysicsWorld::Impl {
 
     // ---------------------------------------------------------------- joints
 
+    // The name of the first setting in use that is not a finite number, or nullptr.
+    static const char* BadJointNumber(const HingeJoint& h) {
+        if (!Finite(h.anchor)) return "anchor";
+        if (!Finite(h.axis)) return "axis";
+        if (h.useLimits && !(std::isfinite(h.limits.min) && std::isfinite(h.limits.max))) return "limits";
+        if (h.useSpring && !(std::isfinite(h.spring.spring) && std::isfinite(h.spring.damper) &&
+                             std::isfinite(h.spring.targetPosition)))
+            return "spring";
+        if (h.useMotor && !(std::isfinite(h.motor.targetVelocity) && std::isfinite(h.motor.force)))
+            return "motor";
+        return nullptr;
+    }
+
     void SyncJoints(float dt) {
         for (std::size_t i = 0; i < joints.size(); ++i) {
             JointRec& j = joints[i];
@@ -741,6 +755,18 @@ struct PhysicsWorld::Impl {
                     owner.world_.log().Warning(h.DebugName() +
                                                ": no Rigidbody on its object; the hinge holds nothing");
                 j.warned = true;
+                continue;
+            }
+            if (const char* bad = BadJointNumber(h)) {
+                // The solver would spread it to both bodies: the hinge rests until it is sane.
+                if (j.constraint) {
+                    dynamics.removeConstraint(j.constraint.get());
+                    j.constraint.reset();
+                }
+                if (!j.badNumbersWarned)
+                    owner.world_.log().Warning(h.DebugName() + ": " + bad +
+                                               " is not finite; the hinge holds nothing");
+                j.badNumbersWarned = true;
                 continue;
             }
             if (!j.constraint || idA != j.idA || idB != j.idB || a != j.bodyA || b != j.bodyB) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -82,6 +83,49 @@ TEST(HingeJoint, WithoutABodyItWarnsOnceAndHoldsNothing) {
     go->AddComponent<HingeJoint>();
     f.Steps(10);
     EXPECT_EQ(f.w.log().Count(std::string_view("no Rigidbody")), 1u);
+}
+
+TEST(HingeJoint, SettingsThatAreNotNumbersAreLoggedOnceAndHoldNothingUntilMended) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        void (*spoil)(HingeJoint&, float nan, float inf);
+    };
+    const Case cases[] = {
+        {"anchor", [](HingeJoint& h, float n, float) { h.anchor.x = n; }},
+        {"axis", [](HingeJoint& h, float n, float) { h.axis.y = n; }},
+        {"limits",
+         [](HingeJoint& h, float, float i) {
+             h.useLimits = true, h.limits = {-i, 10};
+         }},
+        {"spring",
+         [](HingeJoint& h, float n, float) {
+             h.useSpring = true, h.spring = {5, n, 0};
+         }},
+        {"motor",
+         [](HingeJoint& h, float n, float i) {
+             h.useMotor = true, h.motor = {n, i};
+         }},
+    };
+    for (const Case& c : cases) {
+        Chain f(1);
+        f.links[0]->useGravity = false;
+        const Vector3 anchor = f.hinges[0]->anchor, axis = f.hinges[0]->axis;
+        c.spoil(*f.hinges[0], nan, inf);
+        f.Steps(20);
+        EXPECT_EQ(f.w.log().Count(LogLevel::Warning), 1u) << c.what << ": " << f.w.errors();
+        EXPECT_TRUE(f.w.log().Contains(std::string(c.what) + " is not finite")) << c.what;
+        EXPECT_NEAR(f.Start(0).magnitude(), 0, 1e-4f) << c.what;  // no spin, no flight
+        // Mended: it holds the link against gravity again.
+        f.hinges[0]->anchor = anchor;
+        f.hinges[0]->axis = axis;
+        f.hinges[0]->useLimits = f.hinges[0]->useSpring = f.hinges[0]->useMotor = false;
+        f.links[0]->useGravity = true;
+        f.Steps(50);
+        EXPECT_NEAR(f.Start(0).magnitude(), 0, 0.03f) << c.what;
+        EXPECT_EQ(f.w.log().Count(LogLevel::Warning), 1u) << c.what << ": " << f.w.errors();
+    }
 }
 
 }  // namespace
