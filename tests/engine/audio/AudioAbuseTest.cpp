@@ -226,6 +226,29 @@ TEST(AudioAbuseTest, CallbacksThatEndTheSourceTheyPlay) {
     }
 }
 
+// A scene load while sounds play: the persistent music goes on where it was, the old
+// scene's sounds stop, and the mixer's values and the listener carry over.
+TEST(AudioAbuseTest, SceneLoadWithSoundsInFlight) {
+    AudioWorld w;
+    ASSERT_TRUE(w.LoadAudioScene());
+    AudioSource* music = w.Source("/Music");
+    w.world().DontDestroyOnLoad(&music->gameObject());
+    w.Source("/Sting")->Play();
+    w.Source("/Sting")->PlayOneShot(w.assets().Get<AudioClip>("clips/Click"));
+    ASSERT_TRUE(w.assets().Get<AudioMixer>("mixers/Main")->SetFloat("Music", -10));
+    AudioListener::SetVolume(0.5f);
+    w.Step(0.25);
+    w.AddScene("Next", R"({"objects": [{"name": "Other"}]})");
+    ASSERT_TRUE(w.Load("Next"));
+    w.Step(0.25);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 0.52f, 1e-5f);  // the load itself takes a frame
+    EXPECT_EQ(w.audio().voiceCount(), 1);
+    EXPECT_EQ(w.audio().recorder().Count(AudioEventKind::Stop, "/Sting"), 1u);
+    EXPECT_NEAR(music->effectiveVolume(), std::pow(10.0f, -0.5f), 1e-5f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
+}
+
 // A world torn down while sounds play, a death sound played from OnDestroy during the
 // teardown, and a second world alive at the same time with its own sounds.
 TEST(AudioAbuseTest, TeardownWithSoundsInFlightAndTwoWorlds) {
