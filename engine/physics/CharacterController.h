@@ -19,11 +19,14 @@ enum CollisionFlags : int {
 class CharacterController final : public Collider {
     FF_CLASS(CharacterController, Collider)
 public:
+    static constexpr float kDefaultSlopeLimit = 45;
+    static constexpr float kDefaultSkinWidth = 0.08f;
+
     float radius = 0.5f;
-    float height = 2.0f;    // end to end, at least twice the radius
-    float slopeLimit = 45;  // degrees; steeper ground is a wall
+    float height = 2.0f;                    // end to end, at least twice the radius
+    float slopeLimit = kDefaultSlopeLimit;  // degrees; steeper ground is a wall
     float stepOffset = 0.3f;
-    float skinWidth = 0.08f;  // the gap kept to what it touches
+    float skinWidth = kDefaultSkinWidth;  // the gap kept to what it touches
     float minMoveDistance = 0.001f;
 
     // Moves by `motion` (world units) and returns CollisionFlags bits.

@@ -443,6 +443,12 @@ struct PhysicsWorld::Impl {
         } else if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) {
             check("radius", cc->radius);
             check("height", cc->height);
+            if (std::isnan(cc->skinWidth))
+                problem = "skinWidth is not a number; using " +
+                          std::to_string(CharacterController::kDefaultSkinWidth);
+            if (std::isnan(cc->slopeLimit))
+                problem = "slopeLimit is not a number; using " +
+                          std::to_string(CharacterController::kDefaultSlopeLimit);
         }
         if (!problem.empty()) owner.world_.log().Warning(c.DebugName() + ": " + problem);
     }
@@ -1795,12 +1801,17 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
     return impl_->IsIgnored(impl_->Rec(a.slot_).id, impl_->Rec(b.slot_).id);
 }
 
-int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion) {
+int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& asked) {
     Impl& I = *impl_;
-    if (!Finite(motion)) {
-        world_.log().Warning(cc.DebugName() + ": Move by " + Text(motion) + " ignored");
+    if (!Finite(asked)) {
+        world_.log().Warning(cc.DebugName() + ": Move by " + Text(asked) + " ignored");
         return kCollidedNone;
     }
+    // Cut like a ray: a finite move can still carry the capsule past what floats hold.
+    Vector3 motion = asked;
+    for (int axis = 0; axis < 3; ++axis)
+        motion[axis] = std::clamp(motion[axis], -kFarthest, kFarthest);
+    if (motion.magnitude() > kFarthest) motion = motion.normalized() * kFarthest;
     if (cc.slot_ < 0) return kCollidedNone;  // switched off: it does not move
     I.FlushPending();
     Impl::ColliderRec& r = I.Rec(cc.slot_);
@@ -1814,9 +1825,12 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
     const Vector3 start = t.TransformPoint(cc.center);
     if (!Finite(start)) return kCollidedNone;
     Vector3 pos = start;
-    const float skin = std::clamp(cc.skinWidth, 1e-4f, r.key.extents.x);
-    const float walkable =
-        std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 3.14159265358979f / 180.0f) - 1e-4f;
+    // Settings that are not numbers are used as their defaults (logged when the shape is built).
+    const float skin =
+        std::clamp(std::isnan(cc.skinWidth) ? CharacterController::kDefaultSkinWidth : cc.skinWidth, 1e-4f,
+                   r.key.extents.x);
+    const float slope = std::isnan(cc.slopeLimit) ? CharacterController::kDefaultSlopeLimit : cc.slopeLimit;
+    const float walkable = std::cos(std::clamp(slope, 0.0f, 90.0f) * 3.14159265358979f / 180.0f) - 1e-4f;
     int flags = kCollidedNone;
     r.moved = true;
     I.Unstick(r, pos);
@@ -1840,10 +1854,17 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
     if (down > 0) {
         I.Slide(r, pos, {0, -down, 0}, Impl::Pass::Down, skin, walkable, flags);
     }
+    Vector3 moved = t.position() + (pos - start);
+    if (!Finite(pos) || !Finite(moved)) {  // at the edge of what floats hold: stay put
+        world_.log().Warning(cc.DebugName() + ": Move by " + Text(asked) + " would leave the world; ignored");
+        pos = start;
+        moved = t.position();
+        flags = kCollidedNone;
+    }
     r.object->setWorldTransform(Pose(pos, Quaternion::identity()));
     r.pos = pos;
     r.rot = Quaternion::identity();
-    t.SetPosition(t.position() + (pos - start));
+    t.SetPosition(moved);
     cc.flags_ = flags;
     cc.grounded_ = (flags & kCollidedBelow) != 0;
     cc.velocity_ = dt > 0 ? (pos - start) / dt : Vector3::zero;

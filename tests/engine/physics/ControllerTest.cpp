@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace ff {
@@ -188,6 +191,36 @@ TEST(CharacterController, PushedOutOfABodyThatLandsOnItAndIgnoresItsOwnColliders
     const float x = f.pos().x;
     f.Steps(10);
     EXPECT_LT(f.pos().x, x - 0.3f);
+}
+
+TEST(CharacterController, SettingsThatAreNotNumbersAndHugeMovesAreSurvived) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    PhysicsFixture f;
+    f.Floor(0);
+    GameObject* go = f.Object("Walker", {0, 1.5f, 0});
+    auto* cc = go->AddComponent<CharacterController>();
+    cc->skinWidth = nan;
+    cc->slopeLimit = nan;
+    auto* walker = go->AddComponent<WalkerProbe>();
+    f.Steps(30);
+    // Used as their defaults: it lands and stands on the floor, its skin away.
+    EXPECT_TRUE(f.w.log().Contains("is not a number")) << f.w.errors();
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(go->transform().position().y, 1 + CharacterController::kDefaultSkinWidth, 0.01f);
+    // Finite moves too long for the world are cut to the longest a ray goes.
+    walker->SetEnabled(false);
+    cc->Move({1e30f, 0, 0});
+    EXPECT_NEAR(go->transform().position().x, 1e5f, 1);
+    for (int i = 0; i < 3; ++i)
+        cc->Move({3e38f, 3e38f, -3e38f});
+    const Vector3 p = go->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    f.Steps(3);
+    go->transform().SetPosition({0, 1.5f, 0});
+    walker->SetEnabled(true);
+    f.Steps(30);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_EQ(f.w.log().Count(LogLevel::Error), 0u) << f.w.errors();
 }
 
 }  // namespace
