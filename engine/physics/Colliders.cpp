@@ -59,8 +59,10 @@ Vector3 Collider::worldExtents() const {
 Bounds Collider::bounds() const {
     const Transform& t = transform();
     const Vector3 e = worldExtents();
-    // The box around the turned box: each world axis sums the turned half-axes.
-    const Quaternion q = t.rotation();
+    // The box around the turned box: each world axis sums the turned half-axes. A controller's
+    // capsule stays upright however its object turns.
+    const Quaternion q =
+        dynamic_cast<const CharacterController*>(this) != nullptr ? Quaternion::identity() : t.rotation();
     const Vector3 ax = q * Vector3{e.x, 0, 0};
     const Vector3 ay = q * Vector3{0, e.y, 0};
     const Vector3 az = q * Vector3{0, 0, e.z};

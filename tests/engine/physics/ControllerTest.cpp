@@ -223,5 +223,21 @@ TEST(CharacterController, SettingsThatAreNotNumbersAndHugeMovesAreSurvived) {
     EXPECT_EQ(f.w.log().Count(LogLevel::Error), 0u) << f.w.errors();
 }
 
+// The creatures' ground check: a short ray down from the middle of the collider's bounds.
+TEST(CharacterController, BoundsStayUprightAndAGroundRayFromTheirCentreSeesTheFloor) {
+    WalkFixture f;
+    for (const Vector3& euler : {Vector3{0, 45, 0}, Vector3{90, 0, 0}, Vector3{30, 200, -70}}) {
+        f.cc->transform().SetEulerAngles(euler);
+        const Bounds b = f.cc->bounds();
+        EXPECT_NEAR(b.extents.x, 0.5f, 1e-5f) << euler.y;
+        EXPECT_NEAR(b.extents.y, 1.0f, 1e-5f) << euler.y;
+        EXPECT_NEAR(b.extents.z, 0.5f, 1e-5f) << euler.y;
+        EXPECT_EQ(b.center, f.pos()) << euler.y;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(b.center, Vector3::down, hit, b.extents.y + 0.2f)) << euler.y;
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ground") << euler.y;
+    }
+}
+
 }  // namespace
 }  // namespace ff
