@@ -6,6 +6,7 @@
 
 #include "addons/tween/TweenSystem.h"
 #include "addons/tween/Tweens.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/LogCapture.h"
 #include "engine/render/Camera.h"
@@ -87,6 +88,15 @@ TEST_F(TweenReentryTest, DestroyingTheTargetFromACallbackStopsItsWrites) {
     EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
 }
 
+// Tidies up its tweens as it goes, and starts one more, as game code does in OnDestroy.
+class TweenTeardownProbe : public Behaviour {
+public:
+    void OnDestroy() override {
+        Tweens::CancelAll(gameObject());
+        Tweens::Scale(transform(), 3.0f, 1).WhenCompleted([this] { transform().SetLocalScale({}); });
+    }
+};
+
 // Tweens of every kind still in flight when their world goes, with callbacks that would touch
 // the objects; and a tween made while another world is current, which runs in its target's.
 TEST(TweenTeardown, WorldsEndWithTweensInFlightAndKeepTheirOwn) {
@@ -100,6 +110,8 @@ TEST(TweenTeardown, WorldsEndWithTweensInFlightAndKeepTheirOwn) {
         Camera* cam = box->AddComponent<Camera>();
         Image* img = w.world().CreateGameObject("TeardownImage")->AddComponent<Image>();
         Transform& t = box->transform();
+        box->AddComponent<TweenTeardownProbe>();
+        w.world().CreateGameObject("TeardownTidy")->AddComponent<TweenTeardownProbe>();
         Tweens::MoveLocal(t, {1, 2, 3}, 1).WhenCompleted([&] { ++calls; });
         Tweens::PunchScale(t, {1, 1, 1}, 1, 3, 0.5f).Loop(Tween::kForever);
         Tweens::FieldOfView(*cam, 30, 1).SetDelay(5).LinkTo(*img);
