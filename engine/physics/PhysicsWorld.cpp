@@ -62,6 +62,9 @@ constexpr int kGroupBody = 2;
 constexpr int kGroupController = 4;
 constexpr int kGroupAll = -1;
 
+// The most contact points one pair reports.
+constexpr std::size_t kMaxPoints = 8;
+
 // Contacts closer than this count as touching (Bullet keeps points a little apart too).
 constexpr float kTouch = 0.005f;
 // Rays and sweeps longer than this are cut: the broadphase does not like infinity.
@@ -1026,7 +1029,7 @@ struct PhysicsWorld::Impl {
         current.clear();
         currentContacts.clear();
         const int manifolds = dispatcher.getNumManifolds();
-        RawContact buf[8];
+        RawContact buf[kMaxPoints];
         for (int m = 0; m < manifolds; ++m) {
             const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
             const int n = pm->getNumContacts();
@@ -1048,7 +1051,7 @@ struct PhysicsWorld::Impl {
             }
             if (single0 >= 0 && single1 >= 0) {
                 std::size_t count = 0;
-                for (int i = 0; i < n && count < 8; ++i) {
+                for (int i = 0; i < n && count < kMaxPoints; ++i) {
                     const btManifoldPoint& p = pm->getContactPoint(i);
                     if (p.getDistance() > reach) continue;
                     buf[count++] = {FromBt(p.getPositionWorldOnB()), FromBt(p.m_normalWorldOnB),
@@ -1103,7 +1106,7 @@ struct PhysicsWorld::Impl {
             for (; j < current.size() && current[j].key == t.key; ++j) {
                 const Touch& u = current[j];
                 if (u.fromMove != t.fromMove) continue;  // a manifold and a move: the first kind wins
-                for (uint32_t k = 0; k < u.contactCount && contacts.size() - first < 8; ++k)
+                for (uint32_t k = 0; k < u.contactCount && contacts.size() - first < kMaxPoints; ++k)
                     contacts.push_back(currentContacts[u.firstContact + k]);
             }
             t.firstContact = first;
@@ -1563,6 +1566,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // What a move met, kept until the next step. No more points for one collider than a pair
+    // reports: moves made while no step runs (time scale 0) must not pile up.
+    static void AddMoveHit(ColliderRec& r, const MoveHit& hit) {
+        std::size_t same = 0;
+        for (const MoveHit& h : r.moveHits)
+            if (h.slot == hit.slot && h.id == hit.id && ++same >= kMaxPoints) return;
+        r.moveHits.push_back(hit);
+    }
+
     enum class Pass { Up, Side, Down };
 
     // Moves the capsule by `delta`, stopping `skin` short of what it meets and sliding along
@@ -1580,7 +1592,7 @@ struct PhysicsWorld::Impl {
             }
             const float travel = std::clamp(h.distance - skin, 0.0f, len);
             pos += dir * travel;
-            r.moveHits.push_back({h.slot, Rec(h.slot).id, h.point, h.normal});
+            AddMoveHit(r, {h.slot, Rec(h.slot).id, h.point, h.normal});
             const bool ground = h.normal.y >= walkable;
             if (ground) {
                 flags |= kCollidedBelow;
