@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/platform/LogCapture.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace ff {
@@ -78,6 +78,31 @@ TEST(UiReentryTest, AToggleTurnedOffByItsGroupMayDestroyTheOthers) {
     EXPECT_EQ(w.Find("/Canvas/C"), nullptr);
     EXPECT_TRUE(w.Get<Toggle>("/Canvas/B")->isOn());
     EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
+}
+
+// Scene data that loops: a button bound to its own Press, and two toggles that press each
+// other. Each is cut at a fixed depth with a logged error instead of running out of stack.
+TEST(UiReentryTest, WidgetsBoundInALoopAreCutOff) {
+    UiWorld w;
+    auto press = [](const char* target, const char* type) {
+        return R"({"target": ")" + std::string(target) + R"(", "component": ")" + type +
+               R"(", "operation": "Press"})";
+    };
+    ASSERT_TRUE(w.LoadScene(
+        R"({"objects": [{"name": "Probe", "components": [{"type": "UiProbe"}]}, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)"
+        R"({"name": "Again", "components": [{"type": "Button", "fields": {"onClick": [{"target": "/Probe", "component": "UiProbe", "operation": "Ping"}, )" +
+        press("/Canvas/Again", "Button") +
+        R"(]}}]}, )"
+        R"({"name": "Left", "components": [{"type": "Toggle", "fields": {"onValueChanged": [)" +
+        press("/Canvas/Right", "Toggle") +
+        R"(]}}]}, )"
+        R"({"name": "Right", "components": [{"type": "Toggle", "fields": {"onValueChanged": [)" +
+        press("/Canvas/Left", "Toggle") + R"(]}}]}]}]})"));
+    EXPECT_TRUE(w.Get<Button>("/Canvas/Again")->Press());
+    EXPECT_EQ(w.probe().calls.size(), static_cast<std::size_t>(UiListeners<>::kMaxDepth));
+    EXPECT_EQ(w.log().Count("onClick calls itself back in a loop"), 1u) << w.errors();
+    EXPECT_TRUE(w.Get<Toggle>("/Canvas/Left")->Press());
+    EXPECT_EQ(w.log().Count("onValueChanged calls itself back in a loop"), 1u) << w.errors();
 }
 
 }  // namespace
