@@ -241,7 +241,12 @@ std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, co
                   " cells, too large or too small to bake: raise cellSize";
         return nullptr;
     }
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // Whole cells over the bounds (rounding the count to nearest, as Recast's own helper does,
+    // makes a grid of no columns for geometry under half a cell wide, which it then overruns).
+    cfg.width = static_cast<int>(w);
+    cfg.height = static_cast<int>(h);
+    cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(w) * cfg.cs;
+    cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(h) * cfg.cs;
 
     rcContext ctx(false);
     Scratch k;

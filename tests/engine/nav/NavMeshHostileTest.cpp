@@ -117,6 +117,42 @@ TEST(NavMeshHostileTest, QueriesFarOutsideTheMeshFindNothing) {
     EXPECT_TRUE(agent->Warp({0, 0, 0}));
 }
 
+// Sizes become whole numbers of cells inside the bake: cells wider than the level, or
+// geometry under half a cell wide, must not overrun the grid. Each is refused with one Warning, or bakes a
+// mesh within the floor.
+TEST(NavMeshHostileTest, OddSizesAreRefusedOrBakeSanely) {
+    struct Case {
+        const char* name;
+        std::function<void(NavMeshBuildSettings&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"cell over twice the floor", [](NavMeshBuildSettings& s) { s.cellSize = 70; }},
+        {"cell of half the floor", [](NavMeshBuildSettings& s) { s.cellSize = 15; }},
+        {"cell height of 100 m", [](NavMeshBuildSettings& s) { s.cellHeight = 100; }},
+        {"min region area nan", [](NavMeshBuildSettings& s) { s.minRegionArea = kNaN; }},
+        {"a beam 14 cm wide", [](NavMeshBuildSettings&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld w{Isolated()};
+        NavMeshGeometry floor;
+        floor.AddFloor({0, 0, 0}, std::string(c.name) == "a beam 14 cm wide" ? 0.14f : 30, 30);
+        NavMeshBuildSettings settings;
+        c.set(settings);
+        auto& nav = w.world().GetSystem<NavMeshSystem>();
+        nav.Bake(floor, settings);
+        if (nav.empty()) {
+            EXPECT_EQ(w.log().Count(LogLevel::Warning), 1u) << w.errors();
+            continue;
+        }
+        for (const NavMeshTriangle& t : nav.Triangles())
+            for (const Vector3& v : {t.a, t.b, t.c})
+                EXPECT_TRUE(std::abs(v.x) <= 15.01f && std::abs(v.z) <= 15.01f && std::abs(v.y) < 1);
+        NavMeshHit hit;
+        (void)nav.SamplePosition({0, 0, 0}, hit, 5, NavMesh::AllAreas);
+    }
+}
+
 // Each world walks its agents on its own mesh; one going away mid-walk leaves the other alone.
 TEST(NavMeshHostileTest, TwoWorldsWalkTheirOwnAgents) {
     auto first = std::make_unique<HeadlessWorld>(Isolated());
