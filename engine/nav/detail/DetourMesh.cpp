@@ -139,6 +139,15 @@ std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, co
             "90)";
         return nullptr;
     }
+    // Sizes become whole numbers of cells below; beyond these they would not fit an int.
+    constexpr float kMaxCells = 1e6f;
+    if (!(std::max(s.agentHeight, s.agentClimb) / s.cellHeight < kMaxCells) ||
+        !(s.agentRadius / s.cellSize < kMaxCells) ||
+        !(std::max(0.0f, s.minRegionArea) / (s.cellSize * s.cellSize) < kMaxCells * kMaxCells)) {
+        problem =
+            "the build settings are out of range (agent sizes and the region area within a million cells)";
+        return nullptr;
+    }
 
     // Keep only whole, finite triangles with a known area.
     std::vector<float> verts;

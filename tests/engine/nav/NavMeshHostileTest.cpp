@@ -117,15 +117,21 @@ TEST(NavMeshHostileTest, QueriesFarOutsideTheMeshFindNothing) {
     EXPECT_TRUE(agent->Warp({0, 0, 0}));
 }
 
-// Sizes become whole numbers of cells inside the bake: cells wider than the level, or
-// geometry under half a cell wide, must not overrun the grid. Each is refused with one Warning, or bakes a
-// mesh within the floor.
+// Sizes become whole numbers of cells inside the bake: settings far beyond any level, cells
+// wider than the level, or geometry under half a cell wide must neither overflow nor overrun
+// the grid. Each is refused with one Warning, or bakes a mesh within the floor.
 TEST(NavMeshHostileTest, OddSizesAreRefusedOrBakeSanely) {
     struct Case {
         const char* name;
         std::function<void(NavMeshBuildSettings&)> set;
     };
     const std::vector<Case> cases = {
+        {"agent height", [](NavMeshBuildSettings& s) { s.agentHeight = 1e30f; }},
+        {"agent climb", [](NavMeshBuildSettings& s) { s.agentClimb = 1e30f; }},
+        {"agent radius", [](NavMeshBuildSettings& s) { s.agentRadius = 1e30f; }},
+        {"min region area", [](NavMeshBuildSettings& s) { s.minRegionArea = 1e30f; }},
+        {"cell size", [](NavMeshBuildSettings& s) { s.cellSize = 1e30f; }},
+        {"cell height", [](NavMeshBuildSettings& s) { s.cellHeight = 1e30f; }},
         {"cell over twice the floor", [](NavMeshBuildSettings& s) { s.cellSize = 70; }},
         {"cell of half the floor", [](NavMeshBuildSettings& s) { s.cellSize = 15; }},
         {"cell height of 100 m", [](NavMeshBuildSettings& s) { s.cellHeight = 100; }},
