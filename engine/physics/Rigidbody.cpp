@@ -8,10 +8,6 @@
 
 namespace ff {
 
-FF_ENUM(CollisionDetectionMode, {"Discrete", 0}, {"Continuous", 1}, {"ContinuousDynamic", 2},
-        {"ContinuousSpeculative", 3})
-FF_ENUM(RigidbodyInterpolation, {"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2})
-
 FF_REGISTER(Rigidbody) {
     t.Field("mass", &Rigidbody::mass)
         .Field("drag", &Rigidbody::drag)

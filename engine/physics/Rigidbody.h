@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -14,8 +15,12 @@ enum class ForceMode {
     Impulse,         // mass-dependent, at once: dv = J / m
     VelocityChange,  // mass-independent, at once: dv = v
 };
+FF_ENUM(ForceMode, {"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3})
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+FF_ENUM(CollisionDetectionMode, {"Discrete", 0}, {"Continuous", 1}, {"ContinuousDynamic", 2},
+        {"ContinuousSpeculative", 3})
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+FF_ENUM(RigidbodyInterpolation, {"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2})
 
 // Bits of Rigidbody::constraints.
 enum RigidbodyConstraints : int {

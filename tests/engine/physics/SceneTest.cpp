@@ -6,7 +6,51 @@
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace ff {
+
+// A game-side class holding physics values and links as scene fields.
+class PhysFieldProbe : public Behaviour {
+    FF_CLASS(PhysFieldProbe, Behaviour)
+public:
+    ForceMode push = ForceMode::Force;
+    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+    Ref<Collider> attackZone;
+    Ref<Rigidbody> body;
+};
+
+FF_REGISTER(PhysFieldProbe) {
+    t.Field("push", &PhysFieldProbe::push)
+        .Field("detection", &PhysFieldProbe::detection)
+        .Field("attackZone", &PhysFieldProbe::attackZone)
+        .Field("body", &PhysFieldProbe::body);
+}
+
 namespace {
+
+TEST(PhysicsScene, GameFieldsHoldForceModesAndLinksToAnyKindOfCollider) {
+    HeadlessWorld w;
+    w.AddScene("PhysFields", R"({"objects": [
+        {"name": "Zone", "components": [{"type": "SphereCollider", "fields": {"isTrigger": true}}]},
+        {"name": "Crate", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
+        {"name": "Shooter", "components": [{"type": "PhysFieldProbe", "fields": {"push": "VelocityChange",
+            "detection": "ContinuousDynamic", "attackZone": "/Zone", "body": "/Crate"}}]}
+    ]})");
+    ASSERT_TRUE(w.Load("PhysFields")) << w.errors();
+    auto* probe = w.Get<PhysFieldProbe>("/Shooter");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->push, ForceMode::VelocityChange);
+    EXPECT_EQ(probe->detection, CollisionDetectionMode::ContinuousDynamic);
+    EXPECT_EQ(probe->attackZone.get(), w.Get<SphereCollider>("/Zone"));
+    const float before = probe->body->velocity.y;
+    probe->body->AddForce({0, 3, 0}, probe->push);
+    probe->attackZone->SetEnabled(false);  // what a creature's attack toggles do
+    w.Step(0.02);
+    EXPECT_NEAR(probe->body->velocity.y, before + 3 - 9.81f * 0.02f, 1e-3f);
+    // A mode name that is not one is an error of the file, named.
+    w.AddScene("PhysBadMode", R"({"objects": [
+        {"name": "Shooter", "components": [{"type": "PhysFieldProbe", "fields": {"push": "Shove"}}]}]})");
+    EXPECT_FALSE(w.Load("PhysBadMode"));
+    EXPECT_TRUE(w.log().Contains("Shove")) << w.errors();
+}
 
 // What level designers write: every physics field from a scene file, prefabs included.
 TEST(PhysicsScene, FieldsLoadFromSceneFilesAndPrefabCopiesTakePart) {
