@@ -257,6 +257,17 @@ std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, co
     cfg.bmax[0] = cfg.bmin[0] + static_cast<float>(w) * cfg.cs;
     cfg.bmax[2] = cfg.bmin[2] + static_cast<float>(h) * cfg.cs;
 
+    // Span heights are whole cells up to RC_SPAN_MAX_HEIGHT above the bottom of the bounds: a
+    // taller level (a collider reaching far up or down) would get surfaces clipped or rounded
+    // onto wrong heights.
+    const double tall = (static_cast<double>(bmax[1]) - bmin[1]) / cfg.ch;
+    if (!(tall < RC_SPAN_MAX_HEIGHT)) {
+        problem = "the level is " + std::to_string(static_cast<double>(bmax[1]) - bmin[1]) +
+                  " m tall, more than one bake holds (" + std::to_string(RC_SPAN_MAX_HEIGHT * cfg.ch) +
+                  " m at this cellHeight): raise cellHeight or leave the tall collider unmarked";
+        return nullptr;
+    }
+
     rcContext ctx(false);
     Scratch k;
     k.solid = rcAllocHeightfield();

@@ -137,6 +137,7 @@ TEST(NavMeshHostileTest, OddSizesAreRefusedOrBakeSanely) {
         {"cell height of 100 m", [](NavMeshBuildSettings& s) { s.cellHeight = 100; }},
         {"min region area nan", [](NavMeshBuildSettings& s) { s.minRegionArea = kNaN; }},
         {"a beam 14 cm wide", [](NavMeshBuildSettings&) {}},
+        {"a pillar 1e30 m tall", [](NavMeshBuildSettings&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +146,8 @@ TEST(NavMeshHostileTest, OddSizesAreRefusedOrBakeSanely) {
         floor.AddFloor({0, 0, 0}, std::string(c.name) == "a beam 14 cm wide" ? 0.14f : 30, 30);
         NavMeshBuildSettings settings;
         c.set(settings);
+        if (std::string(c.name) == "a pillar 1e30 m tall")
+            floor.AddBox(Matrix4x4::identity(), {5, 0, 5}, {1, 1e30f, 1}, 0);
         auto& nav = w.world().GetSystem<NavMeshSystem>();
         nav.Bake(floor, settings);
         if (nav.empty()) {
