@@ -106,9 +106,14 @@ void UiEvents::PointerMove(Vector2 point) {
 void UiEvents::PointerUp(Vector2 point) {
     Selectable* widget = pressed_.get();
     pressed_ = nullptr;
-    if (widget == nullptr || !widget->isInteractable()) return;
-    std::vector<Graphic*> hits = RaycastAll(point);
-    bool over = !hits.empty() && WidgetOf(*hits.front()) == widget;
+    // A widget gone from the screen lets go quietly; one only locked still hears the release
+    // (a held fire button must stop firing), but is not "over" it, so nothing clicks.
+    if (widget == nullptr || !widget->isActiveAndEnabled() || widget->destroying()) return;
+    bool over = false;
+    if (widget->isInteractable()) {
+        std::vector<Graphic*> hits = RaycastAll(point);
+        over = !hits.empty() && WidgetOf(*hits.front()) == widget;
+    }
     world_.Guard(widget, "OnPointerUp", [&] { widget->OnPointerUp(point, over); });
 }
 

@@ -71,6 +71,20 @@ TEST(PointerTriggerTest, HiddenWhileHeldIsLetGoQuietly) {
     EXPECT_EQ(w.probe().calls, std::vector<std::string>{"TakeBool:true"});
 }
 
+// Locked while held (the HUD's buttons switched off mid-press): the release still arrives, so
+// the game stops firing; a button locked while pressed does not click.
+TEST(PointerTriggerTest, LockedWhileHeldStillHearsTheRelease) {
+    UiWorld w;
+    ASSERT_TRUE(w.LoadScene(FireButtonScene(Call("TakeBool", R"("argument": "Dynamic")"),
+                                            Call("TakeBool", R"("argument": "Dynamic")"))));
+    PointerTrigger* fire = w.Get<PointerTrigger>("/Canvas/Fire");
+    w.events().PointerDown({270, 480});
+    fire->interactable = false;
+    w.events().PointerUp({270, 480});
+    EXPECT_FALSE(fire->isHeld());
+    EXPECT_EQ(w.probe().calls, (std::vector<std::string>{"TakeBool:true", "TakeBool:false"}));
+}
+
 TEST(PointerTriggerTest, ABindingThatCannotTakeTheBoolRefusesTheScene) {
     UiWorld w;
     w.AddScene("Ui", FireButtonScene(Call("TakeInt", R"("argument": "Dynamic")"), ""));
