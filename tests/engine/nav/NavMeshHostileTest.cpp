@@ -104,6 +104,13 @@ TEST(NavMeshHostileTest, QueriesFarOutsideTheMeshFindNothing) {
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, kNaN, NavMesh::AllAreas));
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, -1, NavMesh::AllAreas));
     EXPECT_TRUE(agent->SetDestination({0, 0, 6}));
+    // An endless cost still finds the way (there is no other), and says nothing is wrong.
+    NavMesh::SetAreaCost(0, kInf);
+    EXPECT_TRUE(NavMesh::CalculatePath({0, 0, -6}, {0, 0, 6}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_TRUE(agent->SetDestination({0, 0, 5}));
+    w.Step(0.02, 5);
+    NavMesh::SetAreaCost(0, 1);
 
     // On a mesh a couple of metres wide the widest reach is thousands of mesh widths.
     NavMeshGeometry small;
