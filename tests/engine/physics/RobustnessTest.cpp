@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -66,6 +69,204 @@ TEST(Triggers, AListenerAddedInPlaceOfAFreedBehaviourHearsTheEntry) {
     auto* ear = zone->gameObject().AddComponent<EarProbe>();
     f.Steps(2);
     EXPECT_EQ(ear->count, 1);
+}
+
+// Sweeps up what is tagged "Trash": switches off each collider that enters, so the same piece
+// never counts twice.
+class SweepProbe : public Behaviour {
+public:
+    int swept = 0;
+    bool offAfterTwo = false;
+    void OnTriggerEnter(Collider& other) override {
+        if (!other.CompareTag("Trash")) return;
+        other.SetEnabled(false);
+        ++swept;
+        if (offAfterTwo && swept == 2) GetComponent<Collider>()->SetEnabled(false);
+    }
+    void OnTriggerExit(Collider& /*other*/) override { ADD_FAILURE() << "no exit after switching off"; }
+};
+
+TEST(Triggers, ASweeperSwitchingOffWhatEntersCountsEachPieceOnce) {
+    for (bool offAfterTwo : {false, true}) {
+        PhysicsFixture f;
+        BoxCollider* broom = f.Box("Broom", {0, 5, 0}, {3, 1, 3}, true);
+        broom->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+        auto* sweeper = broom->gameObject().AddComponent<SweepProbe>();
+        sweeper->offAfterTwo = offAfterTwo;
+        std::vector<PhysProbe*> trash;
+        for (int i = 0; i < 4; ++i) {
+            BoxCollider* piece = f.Box("Trash" + std::to_string(i),
+                                       {static_cast<float>(i) * 0.5f - 0.75f, 0, 0}, {0.3f, 0.3f, 0.3f});
+            piece->gameObject().SetTag("Trash");
+            trash.push_back(piece->gameObject().AddComponent<PhysProbe>());
+        }
+        f.Steps(2);
+        broom->GetComponent<Rigidbody>()->MovePosition({0, 0, 0});  // all four at once
+        f.Steps(3);
+        EXPECT_EQ(sweeper->swept, offAfterTwo ? 2 : 4) << offAfterTwo;
+        int heard = 0;
+        for (PhysProbe* p : trash)
+            heard += p->Count("TriggerEnter:Broom");
+        // The pieces hear the entry until they or the broom are switched off.
+        EXPECT_LE(heard, 4) << offAfterTwo;
+        EXPECT_EQ(f.w.log().Count(LogLevel::Error), 0u) << f.w.errors();
+        // A piece switched back on while still inside enters again.
+        trash[0]->GetComponent<Collider>()->SetEnabled(true);
+        broom->SetEnabled(true);
+        f.Steps(2);
+        EXPECT_EQ(sweeper->swept, 5) << offAfterTwo;
+    }
+}
+
+// Switches its own collider off and on, and its body too, from inside its callbacks.
+class FlickerProbe : public Behaviour {
+public:
+    int enters = 0;
+    void OnTriggerEnter(Collider& /*other*/) override {
+        ++enters;
+        auto* c = GetComponent<Collider>();
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+        if (auto* rb = GetComponent<Rigidbody>()) {
+            rb->SetEnabled(false);
+            rb->SetEnabled(true);
+        }
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        ++enters;
+        if (c.rigidbody != nullptr) {
+            c.rigidbody->isKinematic = !c.rigidbody->isKinematic;
+            c.rigidbody->MovePosition(c.rigidbody->position() + Vector3{0, 0.1f, 0});
+        }
+        if (auto* box = dynamic_cast<BoxCollider*>(c.collider)) box->size = box->size * 2;
+        (void)Physics::RaycastAll({-10, 0.2f, 0}, {1, 0, 0});
+        gameObject().AddComponent<HingeJoint>()->connectedBody = c.rigidbody;
+    }
+};
+
+TEST(Events, CallbacksThatRebuildTheirOwnSidesAreSafe) {
+    PhysicsFixture f;
+    f.Floor(0);
+    BoxCollider* zone = f.Box("Zone", {0, 1, 0}, {4, 2, 4}, true);
+    auto* zoneProbe = zone->gameObject().AddComponent<FlickerProbe>();
+    std::vector<FlickerProbe*> balls;
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* rb = f.Ball("Ball" + std::to_string(i), {static_cast<float>(i) - 1, 0.6f, 0}, 0.3f);
+        balls.push_back(rb->gameObject().AddComponent<FlickerProbe>());
+    }
+    BoxCollider* crate = f.Box("Crate", {0, 0.5f, 1.2f}, {0.5f, 0.5f, 0.5f});
+    crate->gameObject().AddComponent<Rigidbody>();
+    f.Steps(50);
+    EXPECT_GE(zoneProbe->enters, 3);
+    for (FlickerProbe* b : balls)
+        EXPECT_GE(b->enters, 1);
+    for (Rigidbody* rb : f.world().FindObjectsOfType<Rigidbody>()) {
+        const Vector3 p = rb->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << rb->DebugName();
+    }
+    EXPECT_EQ(f.w.log().Count(LogLevel::Error), 0u) << f.w.errors();
+}
+
+TEST(HingeJoint, ConnectedBodiesThatGoMidUseLeaveTheHingeHeldToTheWorld) {
+    PhysicsFixture f;
+    BoxCollider* a = f.Box("A", {0.5f, 0, 0}, {1, 0.2f, 0.2f});
+    auto* rbA = a->gameObject().AddComponent<Rigidbody>();
+    auto* hinge = a->gameObject().AddComponent<HingeJoint>();
+    hinge->anchor = {-0.5f, 0, 0};
+    hinge->axis = {0, 0, 1};
+    BoxCollider* b = f.Box("B", {-0.5f, 0, 0}, {1, 0.2f, 0.2f});
+    auto* rbB = b->gameObject().AddComponent<Rigidbody>();
+    rbB->isKinematic = true;
+    hinge->connectedBody = rbB;
+    f.Steps(20);
+    b->gameObject().SetActive(false);  // the other body leaves: held to the world from here
+    f.Steps(20);
+    b->gameObject().SetActive(true);
+    f.Steps(20);
+    rbB->SetEnabled(false);
+    f.Steps(5);
+    hinge->connectedBody = nullptr;
+    f.Steps(5);
+    hinge->connectedBody = rbB;
+    rbB->SetEnabled(true);
+    f.Steps(5);
+    Destroy(&b->gameObject());
+    f.Steps(20);
+    EXPECT_FALSE(hinge->connectedBody);
+    rbA->SetEnabled(false);  // its own body: the hinge holds nothing, then again
+    f.Steps(5);
+    rbA->SetEnabled(true);
+    f.Steps(1);
+    // Held where it was when the hinge was made again.
+    const Vector3 pivot = a->transform().TransformPoint({-0.5f, 0, 0});
+    f.Steps(50);
+    EXPECT_LT((a->transform().TransformPoint({-0.5f, 0, 0}) - pivot).magnitude(), 0.05f);
+    EXPECT_NEAR((a->transform().position() - pivot).magnitude(), 0.5f, 0.05f);
+    EXPECT_EQ(f.w.log().Count(LogLevel::Error), 0u) << f.w.errors();
+    EXPECT_EQ(f.w.log().Count(LogLevel::Warning), 0u) << f.w.errors();
+}
+
+// Casts rays, adds colliders and moves a controller from OnDisable and OnDestroy while the
+// world is torn down around it.
+class TeardownProbe : public Behaviour {
+public:
+    GameObject* other = nullptr;
+    void Poke() {
+        (void)Physics::Raycast({0, 10, 0}, Vector3::down);
+        (void)Physics::OverlapSphere({0, 0, 0}, 5);
+        if (auto* cc = GetComponent<CharacterController>()) cc->Move({1, -1, 0});
+        if (other != nullptr) other->AddComponent<SphereCollider>();
+    }
+    void OnDisable() override { Poke(); }
+    void OnDestroy() override { Poke(); }
+};
+
+TEST(PhysicsWorld, TeardownWithEverythingInFlight) {
+    auto f = std::make_unique<PhysicsFixture>();
+    f->Floor(0);
+    GameObject* walker = f->Object("Walker", {0, 1.1f, 0});
+    walker->AddComponent<CharacterController>();
+    auto* probe = walker->AddComponent<TeardownProbe>();
+    Rigidbody* ball = f->Ball("Ball", {0, 3, 0});
+    probe->other = &ball->gameObject();
+    Rigidbody* link = f->Ball("Link", {2, 3, 0});
+    link->gameObject().AddComponent<HingeJoint>()->connectedBody = ball;
+    f->Steps(5);
+    f->Box("Pending", {0, 2, 0}, {1, 1, 1});  // not yet in the world
+    ball->AddForce({0, 100, 0});
+    Destroy(&link->gameObject(), 0.5);
+    f.reset();
+    SUCCEED();
+}
+
+// Two worlds side by side: each steps its own bodies, and the facade in a callback speaks to
+// the world that is stepping.
+class RayOnHitProbe : public Behaviour {
+public:
+    std::string below;
+    void OnCollisionEnter(const Collision& /*c*/) override {
+        RaycastHit hit;
+        if (Physics::Raycast(transform().position(), Vector3::down, hit, 5)) below = hit.collider->name();
+    }
+};
+
+TEST(PhysicsWorld, TwoWorldsKeepTheirOwnBodies) {
+    PhysicsFixture a;
+    PhysicsFixture b;
+    a.Floor(0, "FloorA");
+    b.Floor(-5, "FloorB");
+    Rigidbody* ballA = a.Ball("Ball", {0, 1, 0});
+    Rigidbody* ballB = b.Ball("Ball", {0, 1, 0});
+    auto* probeA = ballA->gameObject().AddComponent<RayOnHitProbe>();
+    auto* probeB = ballB->gameObject().AddComponent<RayOnHitProbe>();
+    for (int i = 0; i < 100; ++i) {
+        a.Steps(1);
+        b.Steps(1);
+    }
+    EXPECT_NEAR(ballA->transform().position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(ballB->transform().position().y, -4.5f, 0.03f);
+    EXPECT_EQ(probeA->below, "FloorA");
+    EXPECT_EQ(probeB->below, "FloorB");
 }
 
 }  // namespace
