@@ -8,7 +8,8 @@
 namespace ff {
 
 // The playing state of one clip of an Animation component: its time, speed, weight and
-// whether it plays. Owned by the component; a pointer to it stays valid as long as it.
+// whether it plays. Owned by the component; a pointer to it stays valid until the clip leaves
+// the component's clips (or the component goes), so look it up again after changing them.
 class AnimationState {
 public:
     AnimationState(AnimationClip* clip, std::string name) : clip_(clip), name_(std::move(name)) {}
