@@ -42,6 +42,9 @@ public:
     // Called by the scene loader once every field is set and every reference resolved; a
     // class with links the table cannot check (operation names, say) reports problems here.
     virtual void Validate(std::vector<std::string>& /*problems*/) const {}
+    // Called on a copy (Instantiate, prefab instances) once its fields are copied from the
+    // original, for state the table does not copy: things the original owns.
+    virtual void CopiedFrom(const Component& /*original*/) {}
 
 private:
     friend class GameObject;

@@ -359,6 +359,7 @@ void World::CopyFieldsDeep(const GameObject& original, const std::unordered_map<
         if (auto* b = dynamic_cast<Behaviour*>(it->second)) {
             b->enabled_ = static_cast<const Behaviour*>(c.get())->enabled_;
         }
+        if (auto* copied = dynamic_cast<Component*>(it->second)) copied->CopiedFrom(*c);
     }
     for (Transform* child : original.transform_->children_) {
         auto it = map.find(&child->gameObject());

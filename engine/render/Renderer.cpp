@@ -38,6 +38,18 @@ Material* Renderer::OwnCopyOf(std::size_t slot) {
     return raw;
 }
 
+void Renderer::CopiedFrom(const Component& original) {
+    const auto* from = dynamic_cast<const Renderer*>(&original);
+    if (from == nullptr) return;
+    for (Ref<Material>& slot : sharedMaterials) {
+        const Material* m = slot.get();
+        if (m == nullptr || !from->Owns(m)) continue;
+        std::unique_ptr<Material> copy = m->Clone();
+        slot = copy.get();
+        instances_.push_back(std::move(copy));
+    }
+}
+
 Material* Renderer::material() {
     if (sharedMaterials.empty()) sharedMaterials.emplace_back();
     return OwnCopyOf(0);

@@ -46,6 +46,9 @@ protected:
 
 private:
     Material* OwnCopyOf(std::size_t slot);
+    // A copy of a renderer gets copies of the original's own materials: they go with the
+    // original, and the copy must keep its look.
+    void CopiedFrom(const Component& original) override;
     [[nodiscard]] bool Owns(const Material* m) const;
 
     std::vector<std::unique_ptr<Material>> instances_;

@@ -95,20 +95,29 @@ TEST_F(MaterialTest, RemovedRendererComponentTakesItsCopy) {
     EXPECT_NE(w.Find("/B"), nullptr);
 }
 
-// A copied object starts from the original's instance but makes its own on request.
-TEST_F(MaterialTest, InstantiatedRendererMakesItsOwnCopy) {
+// A copied object gets its own copy of the original's instance: it looks the same, changes
+// apart, and keeps its look when the original goes.
+TEST_F(MaterialTest, InstantiatedRendererHasItsOwnCopyOfTheInstance) {
     auto* a = w.Get<MeshRenderer>("/A");
     Material* original = a->material();
     original->color = Color::yellow;
     GameObject* clone = w.world().Instantiate(a->gameObject());
     auto* c = clone->GetComponent<MeshRenderer>();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->sharedMaterial(), original);
-    Material* theirs = c->material();
+    Material* theirs = c->sharedMaterial();
+    ASSERT_NE(theirs, nullptr);
     EXPECT_NE(theirs, original);
+    EXPECT_EQ(c->material(), theirs) << "already its own: no further copy";
     EXPECT_EQ(theirs->color, Color::yellow);
+    EXPECT_EQ(c->sharedMaterials[1].get(), w.assets().Get<Material>("materials/Blue"))
+        << "a shared slot stays shared";
     theirs->color = Color::cyan;
     EXPECT_EQ(original->color, Color::yellow);
+
+    w.world().Destroy(&a->gameObject());
+    w.Step();
+    ASSERT_TRUE(c->sharedMaterials[0]);
+    EXPECT_EQ(c->material()->color, Color::cyan);
 }
 
 // A renderer without any material gets a default one of its own rather than nothing.
