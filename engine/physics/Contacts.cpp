@@ -11,6 +11,9 @@ GameObject* Collision::gameObject() const {
 Transform* Collision::transform() const {
     return collider != nullptr ? &collider->transform() : nullptr;
 }
+GameObject* RaycastHit::gameObject() const {
+    return collider != nullptr ? &collider->gameObject() : nullptr;
+}
 Transform* RaycastHit::transform() const {
     return collider != nullptr ? &collider->transform() : nullptr;
 }

@@ -5,6 +5,7 @@
 namespace ff {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -18,6 +19,7 @@ struct RaycastHit {
     float distance = 0;
     Collider* collider = nullptr;
 
+    [[nodiscard]] GameObject* gameObject() const;
     [[nodiscard]] Transform* transform() const;
     [[nodiscard]] Rigidbody* rigidbody() const;
 };

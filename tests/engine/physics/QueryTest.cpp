@@ -56,6 +56,7 @@ TEST(Raycast, RespectsLayerMaskLengthAndTriggers) {
         EXPECT_NEAR(hit.point.x, c.distance, 1e-3f) << c.what;
         EXPECT_NEAR(hit.normal.x, -1, 1e-3f) << c.what;
         EXPECT_EQ(hit.transform(), &hit.collider->transform()) << c.what;
+        EXPECT_EQ(hit.gameObject(), &hit.collider->gameObject()) << c.what;
     }
     // The overload without a hit, and a ray.
     EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {2, 0, 0}), 5.0f));
