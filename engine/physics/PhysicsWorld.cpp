@@ -147,7 +147,8 @@ struct PhysicsWorld::Impl {
         bool hasWritten = false;
         Vector3 lastVelocity;  // as read back after the last step
         Vector3 lastAngular;
-        Vector3 preVelocity;  // before this step: the velocity at impact for contacts
+        Vector3 preVelocity;      // before this step: the velocity at impact for contacts
+        bool lostWarned = false;  // the solver lost it once: said once
     };
 
     struct JointRec {
@@ -951,9 +952,18 @@ struct PhysicsWorld::Impl {
                 const btTransform& pose = body.getWorldTransform();
                 const Vector3 p = FromBt(pose.getOrigin());
                 const Quaternion q = FromBt(pose.getRotation());
-                if (!FinitePose(p, q) || !Finite(FromBt(body.getLinearVelocity()))) {
+                // Bullet also drops for good a body whose box, stretched by its motion over the
+                // step, passes a million units (a speed of some ten million units a second).
+                const bool dropped = body.getActivationState() == DISABLE_SIMULATION;
+                if (dropped || !FinitePose(p, q) || !Finite(FromBt(body.getLinearVelocity()))) {
                     // The solver blew up: keep the last good pose, at rest.
-                    owner.world_.log().Warning(rb.DebugName() + ": the solver lost it; put back at rest");
+                    if (!b.lostWarned)
+                        owner.world_.log().Warning(rb.DebugName() +
+                                                   (dropped ? ": too fast to follow; put back at rest"
+                                                            : ": the solver lost it; put back at rest"));
+                    b.lostWarned = true;
+                    rb.sleeping_ = false;
+                    b.body->forceActivationState(ACTIVE_TAG);
                     b.body->setLinearVelocity(btVector3(0, 0, 0));
                     b.body->setAngularVelocity(btVector3(0, 0, 0));
                     const btTransform back = Pose(t.position(), t.rotation());

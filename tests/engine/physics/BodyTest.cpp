@@ -180,6 +180,24 @@ TEST(Rigidbody, PosesThatAreNotFiniteAreKeptFromBullet) {
     EXPECT_TRUE(f.w.log().Contains("radius inf is not a size"));
 }
 
+// A projectile left at mass 0 and pushed hard: Bullet would drop it from the simulation
+// for good, silently.
+TEST(Rigidbody, ABodyTooFastToFollowIsPutBackAndMovesAgain) {
+    PhysicsFixture f;
+    Rigidbody* shot = f.Ball("Shot", {0, 5, 0}, 0.1f, 0);
+    shot->useGravity = false;
+    f.Steps(1);
+    shot->AddForce({1000, 0, 0});  // 200 million units a second
+    f.Steps(3);
+    EXPECT_EQ(shot->velocity, Vector3::zero);
+    EXPECT_EQ(f.w.log().Count(std::string_view("too fast to follow")), 1u) << f.w.errors();
+    // Back in play: it can be placed and sent again.
+    shot->transform().SetPosition({0, 5, 0});
+    shot->velocity = {5, 0, 0};
+    f.Steps(10);
+    EXPECT_NEAR(shot->transform().position().x, 1, 1e-3f);
+}
+
 TEST(Rigidbody, ChildColliderMovesWithTheBodyOnItsParent) {
     PhysicsFixture f;
     f.Floor(0);
