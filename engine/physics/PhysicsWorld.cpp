@@ -267,6 +267,19 @@ struct PhysicsWorld::Impl {
                colliders[static_cast<std::size_t>(slot)].collider != nullptr &&
                colliders[static_cast<std::size_t>(slot)].id == id;
     }
+    // The slot of a collider or body of this world; -1 when it is not in it (switched off,
+    // or handed over from another world).
+    [[nodiscard]] int SlotIn(const Collider& c) const {
+        const int s = c.slot_;
+        return s >= 0 && static_cast<std::size_t>(s) < colliders.size() && Rec(s).collider == &c ? s : -1;
+    }
+    [[nodiscard]] int BodyIn(const Rigidbody* rb) const {
+        if (rb == nullptr) return -1;
+        const int s = rb->slot_;
+        return s >= 0 && static_cast<std::size_t>(s) < bodies.size() && Body(s).rb == rb && Body(s).inWorld
+                   ? s
+                   : -1;
+    }
     ColliderRec& Rec(int slot) { return colliders[static_cast<std::size_t>(slot)]; }
     const ColliderRec& Rec(int slot) const { return colliders[static_cast<std::size_t>(slot)]; }
     BodyRec& Body(int slot) { return bodies[static_cast<std::size_t>(slot)]; }
@@ -751,9 +764,9 @@ struct PhysicsWorld::Impl {
             if (j.joint == nullptr) continue;
             HingeJoint& h = *j.joint;
             Rigidbody* own = h.GetComponent<Rigidbody>();
-            const int a = (own != nullptr && own->slot_ >= 0 && Body(own->slot_).inWorld) ? own->slot_ : -1;
+            const int a = BodyIn(own);
             Rigidbody* other = h.connectedBody.get();
-            int b = (other != nullptr && other->slot_ >= 0 && Body(other->slot_).inWorld) ? other->slot_ : -1;
+            int b = BodyIn(other);
             if (b == a) b = -1;
             const uint32_t idA = a >= 0 ? Body(a).id : 0, idB = b >= 0 ? Body(b).id : 0;
             if (a < 0) {
@@ -1799,18 +1812,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     Impl& I = *impl_;
-    if (a.slot_ < 0 || b.slot_ < 0 || &a == &b) {
-        world_.log().Warning("IgnoreCollision needs two different colliders that are switched on");
+    const int slotA = I.SlotIn(a), slotB = I.SlotIn(b);
+    if (slotA < 0 || slotB < 0 || &a == &b) {
+        world_.log().Warning(
+            "IgnoreCollision needs two different colliders of this world that are switched on");
         return;
     }
-    const auto key = std::minmax(I.Rec(a.slot_).id, I.Rec(b.slot_).id);
+    const auto key = std::minmax(I.Rec(slotA).id, I.Rec(slotB).id);
     const std::pair<uint32_t, uint32_t> pair(key.first, key.second);
     const bool has = I.IsIgnored(pair.first, pair.second);
     if (ignore && !has) I.ignored.push_back(pair);
     if (!ignore && has) std::erase(I.ignored, pair);
     // Existing broadphase pairs were made under the old rule: make them again.
-    for (Collider* c : {&a, &b}) {
-        Impl::ColliderRec& r = I.Rec(c->slot_);
+    for (int slot : {slotA, slotB}) {
+        Impl::ColliderRec& r = I.Rec(slot);
         btCollisionObject* o = r.object ? r.object.get() : nullptr;
         if (o == nullptr && r.placement == Placement::Child) o = I.Body(r.body).body.get();
         if (o != nullptr && o->getBroadphaseHandle() != nullptr)
@@ -1819,8 +1834,9 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
-    if (a.slot_ < 0 || b.slot_ < 0) return false;
-    return impl_->IsIgnored(impl_->Rec(a.slot_).id, impl_->Rec(b.slot_).id);
+    const int slotA = impl_->SlotIn(a), slotB = impl_->SlotIn(b);
+    if (slotA < 0 || slotB < 0) return false;
+    return impl_->IsIgnored(impl_->Rec(slotA).id, impl_->Rec(slotB).id);
 }
 
 int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& asked) {

@@ -267,6 +267,21 @@ TEST(PhysicsWorld, TwoWorldsKeepTheirOwnBodies) {
     EXPECT_NEAR(ballB->transform().position().y, -4.5f, 0.03f);
     EXPECT_EQ(probeA->below, "FloorA");
     EXPECT_EQ(probeB->below, "FloorB");
+    // Parts of the other world handed to this one are refused, not read as this world's own.
+    for (int i = 0; i < 6; ++i)
+        b.Box("Extra" + std::to_string(i), {10.0f + static_cast<float>(i), 0, 0}, {1, 1, 1});
+    Rigidbody* farBall = b.Ball("FarBall", {20, 1, 0});
+    b.Steps(1);
+    a.physics().IgnoreCollision(*a.w.Find("FloorA")->GetComponent<Collider>(),
+                                *farBall->GetComponent<Collider>());
+    a.physics().IgnoreCollision(*a.w.Find("FloorA")->GetComponent<Collider>(),
+                                *ballB->GetComponent<Collider>());
+    EXPECT_EQ(a.w.log().Count(std::string_view("of this world")), 2u) << a.w.errors();
+    Rigidbody* link = a.Ball("Link", {0, 3, 0});
+    link->gameObject().AddComponent<HingeJoint>()->connectedBody = farBall;
+    a.Steps(50);
+    EXPECT_NEAR(ballA->transform().position().y, 0.5f, 0.03f);  // still on its floor
+    EXPECT_NEAR(link->transform().position().y, 3, 0.05f);      // held to its own world
 }
 
 }  // namespace
