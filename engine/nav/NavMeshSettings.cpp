@@ -18,7 +18,8 @@ NavMeshBuildSettings NavMeshSettings::settings() const {
 
 void NavMeshSettings::Validate(std::vector<std::string>& problems) const {
     if (!(cellSize > 0.01f) || !(cellHeight > 0.01f))
-        problems.emplace_back("cellSize and cellHeight must be above 0.01 (0.25 and 0.2 suit a person)");
+        problems.emplace_back(
+            "cellSize and cellHeight must be above 0.01 (the defaults 0.3 and 0.2 suit a person)");
     if (!(agentHeight > 0) || !(agentRadius >= 0) || !(agentClimb >= 0))
         problems.emplace_back("agentHeight must be positive, agentRadius and agentClimb not negative");
     if (!(agentSlope > 0 && agentSlope < 90))
