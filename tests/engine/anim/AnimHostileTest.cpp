@@ -24,9 +24,18 @@ public:
         if (auto* a = GetComponent<Animation>()) a->Evaluate(0.1);
         if (auto* a = GetComponent<Animator>()) a->Evaluate(0.1);
     }
+    // Empties the Animation's clips while its events are being sent.
+    void Strip() {
+        auto* a = GetComponent<Animation>();
+        a->clips.clear();
+        a->clip = nullptr;
+        a->Stop();
+    }
 };
 FF_REGISTER(AnimReentryProbe) {
-    t.Field("reenter", &AnimReentryProbe::reenter).Operation("Again", &AnimReentryProbe::Again);
+    t.Field("reenter", &AnimReentryProbe::reenter)
+        .Operation("Again", &AnimReentryProbe::Again)
+        .Operation("Strip", &AnimReentryProbe::Strip);
 }
 
 // Does `action` to the animator that enters its state.
@@ -62,6 +71,8 @@ constexpr const char* kLibrary = R"({"assets": [
      {"path": "", "property": "LocalPosition", "keys": [{"time": 0, "value": [1, 0, 0]}]}]}},
   {"id": "anim/HostileTick", "kind": "AnimationClip", "fields": {"length": 0.1, "wrapMode": "Loop", "events": [
      {"time": 0.05, "functionName": "Again"}]}},
+  {"id": "anim/HostileStrip", "kind": "AnimationClip", "fields": {"length": 0.2, "events": [
+     {"time": 0.1, "functionName": "Strip"}, {"time": 0.1, "functionName": "Again"}]}},
   {"id": "anim/Hostile", "kind": "AnimatorController", "fields": {
     "layers": [{"name": "Base", "stateMachine": {"defaultState": "Idle", "states": [
       {"name": "Idle", "clip": "anim/HostileIdle", "transitions": [{"destination": "Move", "exitTime": 0.2, "duration": 0.2}]},
@@ -157,6 +168,18 @@ TEST(AnimHostileTest, AnEventThatStepsItsOwnComponentIsRefused) {
         EXPECT_EQ(probe->calls, 3) << component;
         EXPECT_NE(r.w.errors().find("while it is being stepped"), std::string::npos) << r.w.errors();
     }
+}
+
+TEST(AnimHostileTest, AnEventThatEmptiesTheClipsLetsTheOtherEventsOfTheFrameThrough) {
+    Rig r(R"({"type": "Animation", "fields": {"clip": "anim/HostileStrip"}}, {"type": "AnimReentryProbe"})");
+    auto* probe = r.w.Find("/Beast")->GetComponent<AnimReentryProbe>();
+    r.w.Step(0.1);
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_FALSE(r.animation->isPlaying());
+    EXPECT_EQ(r.animation->clipCount(), 0);
+    r.w.Step(0.1, 3);
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_EQ(r.w.log().Count(LogLevel::Error), 0u) << r.w.errors();
 }
 
 // A state behaviour that unsets the controller, destroys the object, disables the animator,
