@@ -345,13 +345,14 @@ struct PhysicsWorld::Impl {
         if (ignored.empty()) return false;
         auto ids = [this](const btCollisionObject& o, uint32_t* out) {
             std::size_t n = 0;
-            if (o.getUserIndex2() == kObjCollider) {
-                const ColliderRec& r = Rec(o.getUserIndex());
+            const auto index = static_cast<std::size_t>(o.getUserIndex());  // -1 wraps past any size
+            if (o.getUserIndex2() == kObjCollider && index < colliders.size()) {
+                const ColliderRec& r = colliders[index];
                 if (r.collider != nullptr) out[n++] = r.id;
-                return std::span<const uint32_t>(out, n);
+            } else if (o.getUserIndex2() == kObjBody && index < bodies.size()) {
+                for (int child : bodies[index].children)
+                    if (n < kMaxIds) out[n++] = Rec(child).id;
             }
-            for (int child : Body(o.getUserIndex()).children)
-                if (n < kMaxIds) out[n++] = Rec(child).id;
             return std::span<const uint32_t>(out, n);
         };
         uint32_t buf0[kMaxIds], buf1[kMaxIds];
