@@ -49,6 +49,11 @@ bool Finite(const Vector3& v) {
 bool FinitePose(const Vector3& p, const Quaternion& q) {
     return Finite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
 std::string Text(const Vector3& v) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
@@ -443,9 +448,9 @@ struct PhysicsWorld::Impl {
         std::string problem;
         auto check = [&problem](const char* what, float v) {
             if (v != Collider::UsableSize(v))
-                problem = std::string(what) + " " + std::to_string(v) + " is not a size between " +
-                          std::to_string(Collider::kMinSize) + " and " + std::to_string(Collider::kMaxSize) +
-                          "; using " + std::to_string(Collider::UsableSize(v));
+                problem = std::string(what) + " " + Num(v) + " is not a size between " +
+                          Num(Collider::kMinSize) + " and " + Num(Collider::kMaxSize) + "; using " +
+                          Num(Collider::UsableSize(v));
         };
         if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
             if (!(box->size == box->usedSize()))
@@ -462,11 +467,9 @@ struct PhysicsWorld::Impl {
             check("radius", cc->radius);
             check("height", cc->height);
             if (std::isnan(cc->skinWidth))
-                problem = "skinWidth is not a number; using " +
-                          std::to_string(CharacterController::kDefaultSkinWidth);
+                problem = "skinWidth is not a number; using " + Num(CharacterController::kDefaultSkinWidth);
             if (std::isnan(cc->slopeLimit))
-                problem = "slopeLimit is not a number; using " +
-                          std::to_string(CharacterController::kDefaultSlopeLimit);
+                problem = "slopeLimit is not a number; using " + Num(CharacterController::kDefaultSlopeLimit);
         }
         if (!problem.empty()) owner.world_.log().Warning(c.DebugName() + ": " + problem);
     }
@@ -670,8 +673,8 @@ struct PhysicsWorld::Impl {
         }
         if (mass != b.mass) {
             if (mass != rb.mass && rb.mass != b.badMass) {
-                owner.world_.log().Warning(rb.DebugName() + ": mass " + std::to_string(rb.mass) +
-                                           " is not positive; using " + std::to_string(mass));
+                owner.world_.log().Warning(rb.DebugName() + ": mass " + Num(rb.mass) +
+                                           " is not positive; using " + Num(mass));
                 b.badMass = rb.mass;
             }
             b.mass = mass;
