@@ -284,5 +284,38 @@ TEST(PhysicsWorld, TwoWorldsKeepTheirOwnBodies) {
     EXPECT_NEAR(link->transform().position().y, 3, 0.05f);      // held to its own world
 }
 
+// Set-ups a scene can hold that make little sense: each runs, casts and tears down cleanly.
+TEST(PhysicsScene, OddSetUpsRunWithoutHarm) {
+    HeadlessWorld w;
+    w.AddScene("PhysOdd", R"({"objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+        {"name": "ControllerWithBody", "position": [0, 1.1, 0], "components": [
+            {"type": "CharacterController"}, {"type": "Rigidbody", "fields": {"useGravity": false}}]},
+        {"name": "Outer", "position": [3, 2, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}],
+         "children": [{"name": "Inner", "position": [3, 3, 0], "components": [
+            {"type": "Rigidbody"}, {"type": "BoxCollider"},
+            {"type": "HingeJoint", "fields": {"connectedBody": "/Outer/Inner"}}]}]},
+        {"name": "Mirrored", "position": [-3, 2, 0], "scale": [-1, 0, -2], "components": [
+            {"type": "CapsuleCollider", "fields": {"direction": 7, "height": -1}}, {"type": "Rigidbody", "fields": {"mass": 0}}]},
+        {"name": "TriggerController", "position": [6, 1.1, 0], "components": [
+            {"type": "CharacterController", "fields": {"isTrigger": true, "center": [0, 1e30, 0]}}]}
+    ]})");
+    ASSERT_TRUE(w.Load("PhysOdd")) << w.errors();
+    for (int i = 0; i < 100; ++i) {
+        w.Find("ControllerWithBody")->GetComponent<CharacterController>()->Move({0.05f, -0.05f, 0});
+        w.Find("TriggerController")->GetComponent<CharacterController>()->Move({0, -0.05f, 0.05f});
+        w.Step(0.02);
+        (void)Physics::RaycastAll({-20, 1, 0}, {1, 0, 0}, 100, Layers::kEverything,
+                                  QueryTriggerInteraction::Collide);
+        (void)Physics::OverlapSphere({0, 1, 0}, 10);
+    }
+    for (const char* name : {"ControllerWithBody", "Outer", "Inner", "Mirrored"}) {
+        const Vector3 p = w.Find(name)->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << name;
+    }
+    EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
+    EXPECT_TRUE(w.log().Contains("mass 0 is not positive; using 1e-07")) << w.errors();
+}
+
 }  // namespace
 }  // namespace ff
