@@ -445,31 +445,31 @@ struct PhysicsWorld::Impl {
 
     // Bad sizes are used clamped; say so once per build of the shape.
     void ReportBadSize(const Collider& c) const {
-        std::string problem;
-        auto check = [&problem](const char* what, float v) {
+        std::string problem;  // every bad setting, in one line
+        auto add = [&problem](const std::string& what) { problem += (problem.empty() ? "" : "; ") + what; };
+        auto check = [&add](const char* what, float v) {
             if (v != Collider::UsableSize(v))
-                problem = std::string(what) + " " + Num(v) + " is not a size between " +
-                          Num(Collider::kMinSize) + " and " + Num(Collider::kMaxSize) + "; using " +
-                          Num(Collider::UsableSize(v));
+                add(std::string(what) + " " + Num(v) + " is not a size between " + Num(Collider::kMinSize) +
+                    " and " + Num(Collider::kMaxSize) + ", using " + Num(Collider::UsableSize(v)));
         };
         if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
             if (!(box->size == box->usedSize()))
-                problem = "size " + Text(box->size) + " has an axis that is not a usable size; using " +
-                          Text(box->usedSize());
+                add("size " + Text(box->size) + " has an axis that is not a usable size; using " +
+                    Text(box->usedSize()));
         } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
             check("radius", sphere->radius);
         } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
             check("radius", cap->radius);
             check("height", cap->height);
             if (cap->direction < 0 || cap->direction > 2)
-                problem = "direction " + std::to_string(cap->direction) + " is not 0, 1 or 2; using 1 (y)";
+                add("direction " + std::to_string(cap->direction) + " is not 0, 1 or 2; using 1 (y)");
         } else if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) {
             check("radius", cc->radius);
             check("height", cc->height);
             if (std::isnan(cc->skinWidth))
-                problem = "skinWidth is not a number; using " + Num(CharacterController::kDefaultSkinWidth);
+                add("skinWidth is not a number; using " + Num(CharacterController::kDefaultSkinWidth));
             if (std::isnan(cc->slopeLimit))
-                problem = "slopeLimit is not a number; using " + Num(CharacterController::kDefaultSlopeLimit);
+                add("slopeLimit is not a number; using " + Num(CharacterController::kDefaultSlopeLimit));
         }
         if (!problem.empty()) owner.world_.log().Warning(c.DebugName() + ": " + problem);
     }

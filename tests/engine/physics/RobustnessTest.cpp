@@ -315,6 +315,9 @@ TEST(PhysicsScene, OddSetUpsRunWithoutHarm) {
     }
     EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
     EXPECT_TRUE(w.log().Contains("mass 0 is not positive; using 1e-07")) << w.errors();
+    EXPECT_TRUE(
+        w.log().Contains("height -1 is not a size between 0.001 and 100000, using 0.001; direction 7"))
+        << w.errors();
 }
 
 }  // namespace
