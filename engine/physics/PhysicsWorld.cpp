@@ -1207,6 +1207,15 @@ struct PhysicsWorld::Impl {
                 const Touch& t = current[j++];
                 events.push_back({t.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
                                   copyContacts(t, currentContacts)});
+            } else if (active[i].trigger != current[j].trigger) {
+                // A side's trigger flag flipped while they touch: the old kind of contact ends
+                // and the new one begins, so enters and exits still come in pairs.
+                Touch e = active[i++];
+                e.contactCount = 0;
+                events.push_back({e.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, e});
+                const Touch& t = current[j++];
+                events.push_back({t.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter,
+                                  copyContacts(t, currentContacts)});
             } else {
                 const Touch& t = current[j++];
                 ++i;

@@ -96,6 +96,25 @@ TEST(Triggers, SwitchedOffInsideSendsNoExitAndNoStaleEvents) {
     EXPECT_EQ(f.zoneProbe->Count("TriggerEnter:Ball"), 2);
 }
 
+TEST(Triggers, FlippingTheTriggerFlagWhileTouchingEndsOneKindAndStartsTheOther) {
+    PhysicsFixture f;
+    f.Floor(0);
+    BoxCollider* pad = f.Box("Pad", {0, 0.5f, 0}, {4, 1, 4}, true);
+    auto* padProbe = pad->gameObject().AddComponent<PhysProbe>();
+    Rigidbody* ball = f.Ball("Ball", {0, 0.5f, 0}, 0.25f);
+    auto* ballProbe = ball->gameObject().AddComponent<PhysProbe>();
+    f.Steps(20);  // resting on the floor inside the pad
+    pad->isTrigger = false;
+    f.Steps(20);  // now a solid block: the ball is pushed out on top
+    pad->isTrigger = true;
+    f.Steps(20);
+    const std::vector<std::string> expected{"TriggerEnter:Ball", "TriggerExit:Ball", "CollisionEnter:Ball",
+                                            "CollisionExit:Ball", "TriggerEnter:Ball"};
+    EXPECT_EQ(padProbe->events, expected);
+    EXPECT_EQ(ballProbe->Count("TriggerEnter:Pad"), 2);
+    EXPECT_EQ(ballProbe->Count("TriggerExit:Pad"), 1);
+}
+
 // Destroys or deactivates what enters it, and a neighbour, from inside the callback.
 class Crusher : public Behaviour {
 public:
