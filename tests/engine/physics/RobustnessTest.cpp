@@ -141,6 +141,10 @@ public:
         if (auto* box = dynamic_cast<BoxCollider*>(c.collider)) box->size = box->size * 2;
         (void)Physics::RaycastAll({-10, 0.2f, 0}, {1, 0, 0});
         gameObject().AddComponent<HingeJoint>()->connectedBody = c.rigidbody;
+        if (auto* own = GetComponent<Collider>(); own != nullptr && own->enabled()) {
+            Physics::IgnoreCollision(*own, *c.collider);  // drops the pair's contacts mid-dispatch
+            if (enters % 2 == 0) Physics::IgnoreCollision(*own, *c.collider, false);
+        }
     }
 };
 
