@@ -226,9 +226,11 @@ TEST(CharacterController, SettingsThatAreNotNumbersAndHugeMovesAreSurvived) {
 // The creatures' ground check: a short ray down from the middle of the collider's bounds.
 TEST(CharacterController, BoundsStayUprightAndAGroundRayFromTheirCentreSeesTheFloor) {
     WalkFixture f;
+    Collider* collider = f.cc->GetComponent<Collider>();  // the controller is the object's collider
+    ASSERT_EQ(collider, f.cc);
     for (const Vector3& euler : {Vector3{0, 45, 0}, Vector3{90, 0, 0}, Vector3{30, 200, -70}}) {
         f.cc->transform().SetEulerAngles(euler);
-        const Bounds b = f.cc->bounds();
+        const Bounds b = collider->bounds();
         EXPECT_NEAR(b.extents.x, 0.5f, 1e-5f) << euler.y;
         EXPECT_NEAR(b.extents.y, 1.0f, 1e-5f) << euler.y;
         EXPECT_NEAR(b.extents.z, 0.5f, 1e-5f) << euler.y;
