@@ -34,10 +34,6 @@ void Drop(LifeTracker* tracker) {
     if (tracker != nullptr && --tracker->refs == 0 && tracker->object == nullptr) delete tracker;
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The punch's swing at progress u: half-waves alternating towards the punch and away from it
 // (the away swings scaled by the elasticity), shrinking linearly to nothing at u = 1.
 float PunchShape(float u, float halfWaves, float elasticity) {
@@ -121,7 +117,7 @@ Tween TweenSystem::Add(Kind kind, Component* target, const float* to, int compon
 }
 
 Tween TweenSystem::Make(Kind kind, Component& target, const Vector3& to, float seconds) {
-    if (!Finite(to)) {
+    if (!IsFinite(to)) {
         world_.log().Error("tween on " + target.DebugName() + " refused: its end value is not a number");
         return {};
     }
@@ -131,7 +127,7 @@ Tween TweenSystem::Make(Kind kind, Component& target, const Vector3& to, float s
 
 Tween TweenSystem::MakePunch(Component& target, const Vector3& punch, float seconds, int vibrato,
                              float elasticity) {
-    if (!Finite(punch) || !std::isfinite(elasticity)) {
+    if (!IsFinite(punch) || !std::isfinite(elasticity)) {
         world_.log().Error("punch on " + target.DebugName() +
                            " refused: its size or elasticity is not a number");
         return {};
@@ -166,7 +162,7 @@ Tween TweenSystem::MakeFloat(std::function<float()> get, std::function<void(floa
 
 Tween TweenSystem::MakeVector(std::function<Vector3()> get, std::function<void(const Vector3&)> set,
                               const Vector3& to, float seconds) {
-    if (!get || !set || !Finite(to)) {
+    if (!get || !set || !IsFinite(to)) {
         world_.log().Error("vector tween refused: it needs a getter, a setter and a finite end value");
         return {};
     }

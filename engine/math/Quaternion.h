@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vector3.h"
 
 namespace ff {
@@ -70,6 +72,11 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
     const Vector3 u{q.x, q.y, q.z};
     const Vector3 t = 2.0f * Vector3::Cross(u, v);
     return v + q.w * t + Vector3::Cross(u, t);
+}
+
+// False when a component is NaN or infinite: bad data to refuse before it spreads.
+[[nodiscard]] inline bool IsFinite(const Quaternion& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
 }  // namespace ff

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <cassert>
 
 namespace ff {
@@ -114,6 +116,11 @@ constexpr Vector2 operator*(float s, const Vector2& v) {
 }
 constexpr Vector2 operator/(const Vector2& v, float s) {
     return {v.x / s, v.y / s};
+}
+
+// False when a component is NaN or infinite: bad data to refuse before it spreads.
+[[nodiscard]] inline bool IsFinite(const Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 }  // namespace ff

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <cassert>
 
 #include "engine/math/Vector2.h"
@@ -145,5 +147,10 @@ constexpr Vector3 ToVector3(const Vector2& v) {
 constexpr Vector2 ToVector2(const Vector3& v) {
     return {v.x, v.y};
 }  // drops z
+
+// False when a component is NaN or infinite: bad data to refuse before it spreads.
+[[nodiscard]] inline bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace ff

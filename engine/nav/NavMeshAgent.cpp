@@ -35,7 +35,6 @@ FF_REGISTER(NavMeshAgent) {
 
 namespace {
 
-using detail::Finite;
 using detail::kMaxPathPolys;
 using detail::kMaxStraight;
 constexpr int kCornersPerStep = 4;
@@ -134,7 +133,7 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
     const Vector3 feet = Feet();
     Vector3 point;
     dtPolyRef ref = 0;
-    if (mesh != nullptr && Finite(feet)) {
+    if (mesh != nullptr && IsFinite(feet)) {
         const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
         ref = mesh->Nearest(feet, SeatReach(), filter, point);
     }
@@ -196,7 +195,7 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     NavMeshSystem* sys = System();
-    if (sys == nullptr || !isActiveAndEnabled() || !Finite(target)) return false;
+    if (sys == nullptr || !isActiveAndEnabled() || !IsFinite(target)) return false;
     if (state_->version != sys->meshVersion() && !Seat(*sys)) return false;
     State& s = *state_;
     detail::DetourMesh& mesh = *sys->mesh();
@@ -234,7 +233,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
     NavMeshSystem* sys = System();
-    if (sys == nullptr || sys->mesh() == nullptr || !Finite(position)) return false;
+    if (sys == nullptr || sys->mesh() == nullptr || !IsFinite(position)) return false;
     State& s = *state_;
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
     Vector3 point;

@@ -15,7 +15,6 @@ namespace {
 
 static_assert(NavMeshSystem::kAreaCount == detail::kNavAreaCount);
 
-using detail::Finite;
 using detail::kMaxPathPolys;
 using detail::kMaxStraight;
 // The ends of a path asked for by code are put on the mesh within this box.
@@ -105,7 +104,7 @@ void NavMeshSystem::DrawDebugLines(const Color& color, float duration) const {
 bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance,
                                    int areaMask) const {
     hit = NavMeshHit{};
-    if (mesh_ == nullptr || !(maxDistance >= 0) || !Finite(source)) return false;
+    if (mesh_ == nullptr || !(maxDistance >= 0) || !IsFinite(source)) return false;
     // A reach of 0 still finds a point that is on the mesh (an agent sampling where it stands).
     const float reach = std::clamp(maxDistance, 0.01f, 1e5f);
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, costs_);
@@ -127,7 +126,7 @@ bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float
 bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, int areaMask,
                                   NavMeshPath& path) const {
     path.ClearCorners();
-    if (mesh_ == nullptr || !Finite(source) || !Finite(target)) return false;
+    if (mesh_ == nullptr || !IsFinite(source) || !IsFinite(target)) return false;
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, costs_);
     Vector3 start, end;
     const dtPolyRef startRef = mesh_->Nearest(source, kEndExtents, filter, start);

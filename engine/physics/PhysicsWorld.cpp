@@ -43,11 +43,9 @@ Quaternion FromBt(const btQuaternion& q) {
 btTransform Pose(const Vector3& p, const Quaternion& q) {
     return btTransform(ToBt(q), ToBt(p));
 }
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 bool FinitePose(const Vector3& p, const Quaternion& q) {
-    return Finite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    return IsFinite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+           std::isfinite(q.w);
 }
 std::string Num(float v) {
     char buf[32];
@@ -751,8 +749,8 @@ struct PhysicsWorld::Impl {
 
     // The name of the first setting in use that is not a finite number, or nullptr.
     static const char* BadJointNumber(const HingeJoint& h) {
-        if (!Finite(h.anchor)) return "anchor";
-        if (!Finite(h.axis)) return "axis";
+        if (!IsFinite(h.anchor)) return "anchor";
+        if (!IsFinite(h.axis)) return "axis";
         if (h.useLimits && !(std::isfinite(h.limits.min) && std::isfinite(h.limits.max))) return "limits";
         if (h.useSpring && !(std::isfinite(h.spring.spring) && std::isfinite(h.spring.damper) &&
                              std::isfinite(h.spring.targetPosition)))
@@ -912,11 +910,11 @@ struct PhysicsWorld::Impl {
                 body.activate(true);
                 if (b.inWorld) dynamics.updateSingleAabb(&body);
             }
-            if (!Finite(rb.velocity)) {
+            if (!IsFinite(rb.velocity)) {
                 owner.world_.log().Warning(rb.DebugName() + ": velocity is not finite; set to zero");
                 rb.velocity = Vector3::zero;
             }
-            if (!Finite(rb.angularVelocity)) rb.angularVelocity = Vector3::zero;
+            if (!IsFinite(rb.angularVelocity)) rb.angularVelocity = Vector3::zero;
             if (!(rb.velocity == b.lastVelocity)) {
                 body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
                 body.activate(true);
@@ -972,7 +970,7 @@ struct PhysicsWorld::Impl {
                 // Bullet also drops for good a body whose box, stretched by its motion over the
                 // step, passes a million units (a speed of some ten million units a second).
                 const bool dropped = body.getActivationState() == DISABLE_SIMULATION;
-                if (dropped || !FinitePose(p, q) || !Finite(FromBt(body.getLinearVelocity()))) {
+                if (dropped || !FinitePose(p, q) || !IsFinite(FromBt(body.getLinearVelocity()))) {
                     // The solver blew up: keep the last good pose, at rest.
                     if (!b.lostWarned)
                         owner.world_.log().Warning(rb.DebugName() +
@@ -1430,7 +1428,7 @@ struct PhysicsWorld::Impl {
 
     bool Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
              QueryTriggerInteraction q, bool all, RaycastHit* hit, std::vector<RaycastHit>* hits) {
-        if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance <= 0)
+        if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance <= 0)
             return false;
         const Vector3 dir = direction.normalized();
         if (dir.sqrMagnitude() < 0.5f) return false;
@@ -1480,7 +1478,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> Overlap(const Vector3& center, float radius, int layerMask,
                                    QueryTriggerInteraction q) {
         std::vector<Collider*> out;
-        if (!Finite(center) || std::isnan(radius)) return out;
+        if (!IsFinite(center) || std::isnan(radius)) return out;
         FlushPending();
         btSphereShape sphere(std::max(radius, 1e-4f));
         btCollisionObject probe;
@@ -1794,7 +1792,7 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
-    if (!Finite(gravity)) {
+    if (!IsFinite(gravity)) {
         world_.log().Warning("Physics gravity " + Text(gravity) + " is not finite; ignored");
         return;
     }
@@ -1854,7 +1852,7 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& asked) {
     Impl& I = *impl_;
-    if (!Finite(asked)) {
+    if (!IsFinite(asked)) {
         world_.log().Warning(cc.DebugName() + ": Move by " + Text(asked) + " ignored");
         return kCollidedNone;
     }
@@ -1874,7 +1872,7 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& asked) 
     }
     Transform& t = cc.transform();
     const Vector3 start = t.TransformPoint(cc.center);
-    if (!Finite(start)) return kCollidedNone;
+    if (!IsFinite(start)) return kCollidedNone;
     Vector3 pos = start;
     // Settings that are not numbers are used as their defaults (logged when the shape is built).
     const float skin =
@@ -1906,7 +1904,7 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& asked) 
         I.Slide(r, pos, {0, -down, 0}, Impl::Pass::Down, skin, walkable, flags);
     }
     Vector3 moved = t.position() + (pos - start);
-    if (!Finite(pos) || !Finite(moved)) {  // at the edge of what floats hold: stay put
+    if (!IsFinite(pos) || !IsFinite(moved)) {  // at the edge of what floats hold: stay put
         world_.log().Warning(cc.DebugName() + ": Move by " + Text(asked) + " would leave the world; ignored");
         pos = start;
         moved = t.position();

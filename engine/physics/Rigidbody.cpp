@@ -39,18 +39,14 @@ void Rigidbody::OnDisable() {
 
 namespace ff {
 
-namespace {
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
+namespace {}  // namespace
 
 float Rigidbody::usedMass() const {
     return mass > 1e-7f && std::isfinite(mass) ? mass : 1e-7f;
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!Finite(force)) {
+    if (!IsFinite(force)) {
         world().log().Warning(DebugName() + ": AddForce with a value that is not finite; ignored");
         return;
     }
@@ -77,7 +73,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!Finite(torque)) {
+    if (!IsFinite(torque)) {
         world().log().Warning(DebugName() + ": AddTorque with a value that is not finite; ignored");
         return;
     }
@@ -100,7 +96,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
-    if (!Finite(position)) return;
+    if (!IsFinite(position)) return;
     if (isKinematic) {
         targetPosition_ = position;
         hasTarget_ = true;

@@ -12,10 +12,6 @@ namespace {
 // Changes kept per key between two frames; more than this means nobody is sampling.
 constexpr std::uint8_t kMaxUnsampled = 8;
 
-bool IsFinite(Vector2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
 }  // namespace
 
 InputState::InputState(Log& log) : log_(log) {}

@@ -178,7 +178,7 @@ std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, co
         const Vector3 a = geometry.vertices[static_cast<std::size_t>(i0)];
         const Vector3 b = geometry.vertices[static_cast<std::size_t>(i1)];
         const Vector3 c = geometry.vertices[static_cast<std::size_t>(i2)];
-        if (!Finite(a) || !Finite(b) || !Finite(c)) {
+        if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) {
             ++skipped;
             continue;
         }

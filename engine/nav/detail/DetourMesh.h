@@ -24,10 +24,6 @@ inline constexpr int kNavAreaCount = 16;
 inline constexpr int kMaxPathPolys = 256;
 inline constexpr int kMaxStraight = kMaxPathPolys + 2;
 
-inline bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 inline void ToDt(const Vector3& v, float* out) {
     out[0] = v.x;
     out[1] = v.y;

@@ -59,10 +59,6 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Idle and Move blend over 0.2 s; Move's behaviour is given its action per test.
 constexpr const char* kLibrary = R"({"assets": [
   {"id": "anim/HostileMove", "kind": "AnimationClip", "fields": {"length": 1, "wrapMode": "Loop", "curves": [
@@ -111,12 +107,12 @@ TEST(AnimHostileTest, NonFiniteSpeedsAndWeightsNeverReachTheTransform) {
         ASSERT_TRUE(r.animator->IsInTransition(0));
         r.animator->speed = kNaN;
         r.w.Step(0.1, 2);
-        EXPECT_TRUE(Finite(r.position())) << r.position().z;
+        EXPECT_TRUE(IsFinite(r.position())) << r.position().z;
         EXPECT_NE(r.w.errors().find("speed"), std::string::npos) << r.w.errors();
         r.animator->speed = 1;
         r.w.Step(0.1, 3);  // the blend finishes once the speed is a number again
         EXPECT_FALSE(r.animator->IsInTransition(0));
-        EXPECT_TRUE(Finite(r.position()));
+        EXPECT_TRUE(IsFinite(r.position()));
     }
     {
         Rig r(
@@ -127,7 +123,7 @@ TEST(AnimHostileTest, NonFiniteSpeedsAndWeightsNeverReachTheTransform) {
             r.animation->GetState("HostileMove")->SetWeight(bad);
             r.animation->GetState("HostileMove")->speed = bad;
             r.w.Step(0.1);
-            EXPECT_TRUE(Finite(r.position())) << bad;
+            EXPECT_TRUE(IsFinite(r.position())) << bad;
         }
     }
 }
@@ -194,7 +190,7 @@ TEST(AnimHostileTest, StateBehavioursMayTurnOnTheirAnimator) {
         GameObject* beast = r.w.Find("/Beast");
         EXPECT_EQ(beast == nullptr, std::string(action) == "destroy");
         if (beast != nullptr) {
-            EXPECT_TRUE(Finite(beast->transform().localPosition()));
+            EXPECT_TRUE(IsFinite(beast->transform().localPosition()));
             EXPECT_EQ(r.animator->layerCount(), std::string(action) == "unset" ? 0 : 1);
         }
     }

@@ -10,10 +10,6 @@
 namespace ff {
 namespace {
 
-bool IsFinite(const Quaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 TEST(Quaternion, EulerTurnsAxesTheLeftHandedWay) {
     struct Case {
         Vector3 euler;

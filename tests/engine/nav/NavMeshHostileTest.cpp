@@ -22,10 +22,6 @@ using navtest::Level;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Whatever a scene or code puts in an agent's numbers, the body stays a finite point over the
 // floor (x and z within 15 m) with a finite rotation, and the frame goes on.
 TEST(NavMeshHostileTest, BadAgentNumbersNeverThrowTheBodyOffTheFloor) {
@@ -76,13 +72,13 @@ TEST(NavMeshHostileTest, BadAgentNumbersNeverThrowTheBodyOffTheFloor) {
         (void)agent->Warp({2, 0, -4});
         w.Step(0.02, 20);
         const Transform& body = agent->transform();
-        EXPECT_TRUE(Finite(body.position())) << body.position().x << " " << body.position().y;
+        EXPECT_TRUE(IsFinite(body.position())) << body.position().x << " " << body.position().y;
         EXPECT_LE(std::abs(body.position().x), 15.0f);
         EXPECT_LE(std::abs(body.position().z), 15.0f);
         const Quaternion q = body.rotation();
         EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
         EXPECT_TRUE(std::isfinite(agent->remainingDistance()));
-        EXPECT_TRUE(Finite(agent->velocity()));
+        EXPECT_TRUE(IsFinite(agent->velocity()));
     }
 }
 
