@@ -61,8 +61,8 @@ void Animator::Build() {
         std::unique_ptr<Asset> made = spec.type->CreateAsset();
         auto* b = dynamic_cast<StateMachineBehaviour*>(made.get());
         if (b == nullptr) return out;
-        made.release();
         out.behaviour.reset(b);
+        static_cast<void>(made.release());  // now owned by out.behaviour
         out.type = spec.type;
         spec.type->LabelReferences(b);
         // The copier reads the preset only; its signature takes the source as writable.

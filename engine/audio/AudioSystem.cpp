@@ -48,11 +48,11 @@ void AudioSystem::SetListenerPaused(bool paused) {
 // ---------------------------------------------------------------------------- the clock
 
 bool AudioSystem::Held(const Voice& v) const {
-    return listenerPaused_ && !v.source.get()->ignoreListenerPause;
+    return listenerPaused_ && !v.source->ignoreListenerPause;
 }
 
 bool AudioSystem::Loops(const Voice& v) const {
-    return !v.oneShot && v.source.get()->loop;
+    return !v.oneShot && v.source->loop;
 }
 
 void AudioSystem::Sync() {
@@ -207,7 +207,7 @@ void AudioSystem::SetTime(AudioSource& source, float seconds) {
     Sync();
     Voice* main = MainVoice(source);
     if (main == nullptr || !std::isfinite(seconds)) return;
-    const auto last = static_cast<double>(std::max(0, main->clip.get()->samples() - 1));
+    const auto last = static_cast<double>(std::max(0, main->clip->samples() - 1));
     main->position = std::clamp(static_cast<double>(seconds) * kAudioSampleRate, 0.0, last);
     main->cursor = main->position;
 }
@@ -235,8 +235,8 @@ void AudioSystem::Mix(float* out, int frames) {
     const auto n = static_cast<std::size_t>(frames);
     scratch_.assign(n, 0.0f);
     for (Voice& v : voices_) {
-        const AudioSource& source = *v.source.get();  // Sync dropped the voices whose source is gone
-        const std::vector<float>& data = v.clip.get()->data();
+        const AudioSource& source = *v.source;  // Sync dropped the voices whose source is gone
+        const std::vector<float>& data = v.clip->data();
         const auto length = static_cast<double>(data.size());
         if (v.paused || Held(v) || data.empty()) continue;
         const bool loops = Loops(v);

@@ -175,18 +175,18 @@ TEST_F(AnimatorTest, IkPassCallsOnAnimatorIKWithTheLayerAndRecordsTheGoals) {
     EXPECT_EQ(ik->layers, (std::vector<int>{1}));  // only the layer with the IK pass
     EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::RightHand), 1.0f);
     EXPECT_EQ(animator->GetIKRotationWeight(AvatarIKGoal::RightHand), 1.0f);
-    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), Vector3(1, 2, 3));
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), (Vector3{1, 2, 3}));
     EXPECT_LT(
         Quaternion::Angle(animator->GetIKRotation(AvatarIKGoal::RightHand), Quaternion::Euler(0, 90, 0)),
         0.01f);
     EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.0f);
     EXPECT_EQ(animator->lookAtWeight(), 0.5f);
-    EXPECT_EQ(animator->lookAtPosition(), Vector3(0, 1, 5));
+    EXPECT_EQ(animator->lookAtPosition(), (Vector3{0, 1, 5}));
     // Goals stay as the last pass left them; a disabled behaviour is not called.
     ik->active = false;
     w.Step(0.1);
     EXPECT_EQ(ik->layers, (std::vector<int>{1, 1}));
-    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), Vector3(1, 2, 3));
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), (Vector3{1, 2, 3}));
     ik->SetEnabled(false);
     w.Step(0.1);
     EXPECT_EQ(ik->layers.size(), 2u);
