@@ -14,7 +14,9 @@ struct AnyRefSlot {
 public:
     Ref<Object> value;
 };
-FF_REGISTER(AnyRefSlot) { t.Field("value", &AnyRefSlot::value); }
+FF_REGISTER(AnyRefSlot) {
+    t.Field("value", &AnyRefSlot::value);
+}
 
 // A reference to any object at all: a scene object, a component or an asset.
 class AnyRefHolder : public Behaviour {
@@ -23,7 +25,9 @@ public:
     Ref<Object> any;
     std::vector<AnyRefSlot> slots;
 };
-FF_REGISTER(AnyRefHolder) { t.Field("any", &AnyRefHolder::any).Field("slots", &AnyRefHolder::slots); }
+FF_REGISTER(AnyRefHolder) {
+    t.Field("any", &AnyRefHolder::any).Field("slots", &AnyRefHolder::slots);
+}
 
 TEST(AnyRefTest, ObjectReferenceTakesAnObjectOrAnAsset) {
     HeadlessWorld w;
