@@ -56,31 +56,31 @@ void Animator::Build() {
         v.b = p.type == AnimatorParameterType::Bool && p.defaultBool;
         values_.push_back(v);
     }
-    auto instance = [](const C::BehaviourSpec& spec) {
+    auto instance = [](const C::ResolvedBehaviour& resolved) {
         Instance out;
-        std::unique_ptr<Asset> made = spec.type->CreateAsset();
+        std::unique_ptr<Asset> made = resolved.type->CreateAsset();
         auto* b = dynamic_cast<StateMachineBehaviour*>(made.get());
         if (b == nullptr) return out;
         out.behaviour.reset(b);
         static_cast<void>(made.release());  // now owned by out.behaviour
-        out.type = spec.type;
-        spec.type->LabelReferences(b);
+        out.type = resolved.type;
+        resolved.type->LabelReferences(b);
         // The copier reads the preset only; its signature takes the source as writable.
-        if (spec.preset != nullptr)
-            spec.type->CopyFields(b, const_cast<StateMachineBehaviour*>(spec.preset), nullptr);
+        if (resolved.preset != nullptr)
+            resolved.type->CopyFields(b, const_cast<StateMachineBehaviour*>(resolved.preset), nullptr);
         return out;
     };
     for (const C::Layer& layer : built_->compiled()) {
         LayerRun& run = layers_.emplace_back();
         for (const C::State& s : layer.states) {
             Instances& list = run.stateBehaviours.emplace_back();
-            for (const C::BehaviourSpec& spec : s.behaviours)
-                if (Instance b = instance(spec); b.behaviour) list.push_back(std::move(b));
+            for (const C::ResolvedBehaviour& resolved : s.behaviours)
+                if (Instance b = instance(resolved); b.behaviour) list.push_back(std::move(b));
         }
         for (const C::Machine& m : layer.machines) {
             Instances& list = run.machineBehaviours.emplace_back();
-            for (const C::BehaviourSpec& spec : m.behaviours)
-                if (Instance b = instance(spec); b.behaviour) list.push_back(std::move(b));
+            for (const C::ResolvedBehaviour& resolved : m.behaviours)
+                if (Instance b = instance(resolved); b.behaviour) list.push_back(std::move(b));
         }
     }
 }

@@ -293,21 +293,21 @@ private:
         return out;
     }
 
-    void Behaviours(const std::vector<AnimatorBehaviourEntry>& src, std::vector<C::BehaviourSpec>& out,
+    void Behaviours(const std::vector<AnimatorBehaviourEntry>& src, std::vector<C::ResolvedBehaviour>& out,
                     const std::string& where) {
         const TypeInfo& base = TypeOf<StateMachineBehaviour>();
         for (std::size_t i = 0; i < src.size() && problem_.empty(); ++i) {
             const AnimatorBehaviourEntry& e = src[i];
             const std::string at = where + ", behaviours[" + std::to_string(i) + "]";
-            C::BehaviourSpec spec;
+            C::ResolvedBehaviour resolved;
             if (e.preset) {
-                spec.preset = e.preset.get();
+                resolved.preset = e.preset.get();
                 for (const TypeInfo* t : TypeRegistry::Instance().All())
-                    if (t->isAsset() && t->IsInstance(spec.preset) &&
-                        (spec.type == nullptr || t->IsA(*spec.type)))
-                        spec.type = t;
-                if (!e.type.empty() && (spec.type == nullptr || spec.type->name() != e.type)) {
-                    Fail(at, "the preset is a " + (spec.type ? spec.type->name() : std::string("?")) +
+                    if (t->isAsset() && t->IsInstance(resolved.preset) &&
+                        (resolved.type == nullptr || t->IsA(*resolved.type)))
+                        resolved.type = t;
+                if (!e.type.empty() && (resolved.type == nullptr || resolved.type->name() != e.type)) {
+                    Fail(at, "the preset is a " + (resolved.type ? resolved.type->name() : std::string("?")) +
                                  ", not a " + e.type + ": give the type or the preset, not both");
                     return;
                 }
@@ -317,22 +317,22 @@ private:
                      "\"preset\" (the id of one in the library)");
                 return;
             } else {
-                spec.type = TypeRegistry::Instance().Find(e.type);
-                if (spec.type == nullptr || !spec.type->registered()) {
+                resolved.type = TypeRegistry::Instance().Find(e.type);
+                if (resolved.type == nullptr || !resolved.type->registered()) {
                     Fail(at, "unknown state behaviour type " + Quoted(e.type));
                     return;
                 }
-                if (!spec.type->isAsset() || !spec.type->IsA(base)) {
+                if (!resolved.type->isAsset() || !resolved.type->IsA(base)) {
                     Fail(at, Quoted(e.type) +
                                  " is not a state behaviour: it does not derive from StateMachineBehaviour");
                     return;
                 }
             }
-            if (spec.type == nullptr || !spec.type->CreateAsset()) {
+            if (resolved.type == nullptr || !resolved.type->CreateAsset()) {
                 Fail(at, "state behaviour " + Quoted(e.type) + " cannot be made: it is abstract");
                 return;
             }
-            out.push_back(spec);
+            out.push_back(resolved);
         }
     }
 

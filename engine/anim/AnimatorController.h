@@ -116,7 +116,7 @@ public:
         float duration = 0;
         std::vector<Condition> conditions;
     };
-    struct BehaviourSpec {
+    struct ResolvedBehaviour {
         const TypeInfo* type = nullptr;
         const StateMachineBehaviour* preset = nullptr;
     };
@@ -130,13 +130,13 @@ public:
         float length = 1;
         float speed = 1;
         std::vector<Transition> transitions;
-        std::vector<BehaviourSpec> behaviours;
+        std::vector<ResolvedBehaviour> behaviours;
     };
     struct Machine {
         std::string path;  // "Layer.Sub"; the layer's own machine is just "Layer"
         int pathHash = 0;
         int parent = -1;
-        std::vector<BehaviourSpec> behaviours;
+        std::vector<ResolvedBehaviour> behaviours;
     };
     struct Layer {
         std::string name;
