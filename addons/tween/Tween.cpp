@@ -7,75 +7,62 @@ namespace ff {
 // Each option finds its tween through the live systems and the id's generation, so a stale
 // handle (tween ended, id reused, world gone) quietly does nothing.
 
-Tween& Tween::SetEase(Ease ease) {
+template <class F>
+Tween& Tween::Edit(F&& f) {
     if (TweenSystem* s = TweenSystem::Resolve(*this))
-        if (auto* item = s->Lookup(*this)) item->ease = ease;
+        if (auto* item = s->Lookup(*this)) f(*s, *item);
     return *this;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    return Edit([&](TweenSystem&, auto& item) { item.ease = ease; });
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (TweenSystem* s = TweenSystem::Resolve(*this))
-        if (auto* item = s->Lookup(*this)) s->SetDelay(*item, seconds);
-    return *this;
+    return Edit([&](TweenSystem& s, auto& item) { s.SetDelay(item, seconds); });
 }
 
 Tween& Tween::Loop(int count, LoopMode mode) {
-    if (TweenSystem* s = TweenSystem::Resolve(*this)) {
-        if (auto* item = s->Lookup(*this)) {
-            item->loops = count < 0 ? kForever : (count == 0 ? 1 : count);
-            if (mode == LoopMode::Yoyo)
-                item->flags |= TweenSystem::kYoyo;
-            else
-                item->flags &= static_cast<uint8_t>(~TweenSystem::kYoyo);
-        }
-    }
-    return *this;
+    return Edit([&](TweenSystem&, auto& item) {
+        item.loops = count < 0 ? kForever : (count == 0 ? 1 : count);
+        if (mode == LoopMode::Yoyo)
+            item.flags |= TweenSystem::kYoyo;
+        else
+            item.flags &= static_cast<uint8_t>(~TweenSystem::kYoyo);
+    });
 }
 
 Tween& Tween::UseRealTime(bool real) {
-    if (TweenSystem* s = TweenSystem::Resolve(*this))
-        if (auto* item = s->Lookup(*this)) s->UseRealTime(*item, real);
-    return *this;
+    return Edit([&](TweenSystem& s, auto& item) { s.UseRealTime(item, real); });
 }
 
 Tween& Tween::LinkTo(Object& owner) {
-    if (TweenSystem* s = TweenSystem::Resolve(*this)) {
-        if (auto* item = s->Lookup(*this)) {
-            s->ExtraOf(*item).link = &owner;
-            item->flags |= TweenSystem::kLinked;
-        }
-    }
-    return *this;
+    return Edit([&](TweenSystem& s, auto& item) {
+        s.ExtraOf(item).link = &owner;
+        item.flags |= TweenSystem::kLinked;
+    });
 }
 
 Tween& Tween::WhenStarted(std::function<void()> fn) {
-    if (TweenSystem* s = TweenSystem::Resolve(*this))
-        if (auto* item = s->Lookup(*this)) s->ExtraOf(*item).started = std::move(fn);
-    return *this;
+    return Edit([&](TweenSystem& s, auto& item) { s.ExtraOf(item).started = std::move(fn); });
 }
 
 Tween& Tween::WhenUpdated(std::function<void()> fn) {
-    if (TweenSystem* s = TweenSystem::Resolve(*this)) {
-        if (auto* item = s->Lookup(*this)) {
-            if (fn)
-                item->flags |= TweenSystem::kHasUpdated;
-            else
-                item->flags &= static_cast<uint8_t>(~TweenSystem::kHasUpdated);
-            s->ExtraOf(*item).updated = std::move(fn);
-        }
-    }
-    return *this;
+    return Edit([&](TweenSystem& s, auto& item) {
+        if (fn)
+            item.flags |= TweenSystem::kHasUpdated;
+        else
+            item.flags &= static_cast<uint8_t>(~TweenSystem::kHasUpdated);
+        s.ExtraOf(item).updated = std::move(fn);
+    });
 }
 
 Tween& Tween::WhenCompleted(std::function<void()> fn) {
-    if (TweenSystem* s = TweenSystem::Resolve(*this))
-        if (auto* item = s->Lookup(*this)) s->ExtraOf(*item).completed = std::move(fn);
-    return *this;
+    return Edit([&](TweenSystem& s, auto& item) { s.ExtraOf(item).completed = std::move(fn); });
 }
 
 void Tween::Cancel() {
-    if (TweenSystem* s = TweenSystem::Resolve(*this))
-        if (auto* item = s->Lookup(*this)) s->Cancel(*item);
+    Edit([](TweenSystem& s, auto& item) { s.Cancel(item); });
 }
 
 void Tween::Finish() {

@@ -65,6 +65,9 @@ private:
     friend class TweenSystem;
     Tween(TweenSystem* system, uint32_t serial, uint32_t id, uint32_t generation)
         : system_(system), serial_(serial), id_(id), generation_(generation) {}
+    // Runs f(system, record) when the tween is still alive; a stale handle does nothing.
+    template <class F>
+    Tween& Edit(F&& f);
 
     TweenSystem* system_ = nullptr;
     uint32_t serial_ = 0;
