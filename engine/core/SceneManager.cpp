@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/SceneSource.h"
 #include "engine/core/World.h"
@@ -21,6 +22,11 @@ std::vector<std::string> SceneManager::buildList() const {
 int SceneManager::GetBuildIndex(const std::string& name) const {
     std::vector<std::string> list = buildList();
     auto it = std::find(list.begin(), list.end(), name);
+    if (it == list.end() && source_) {
+        std::map<std::string, std::string> aliases = source_->Aliases();
+        if (auto alias = aliases.find(name); alias != aliases.end())
+            it = std::find(list.begin(), list.end(), alias->second);
+    }
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
@@ -32,7 +38,7 @@ void SceneManager::LoadScene(const std::string& name) {
             "' couldn't be loaded because it is not in the build list: add it to assets/build.json");
         return;
     }
-    pending_ = Request{name, index};
+    pending_ = Request{buildList()[static_cast<std::size_t>(index)], index};
 }
 
 void SceneManager::LoadScene(int buildIndex) {

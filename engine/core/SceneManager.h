@@ -27,7 +27,7 @@ public:
 
     [[nodiscard]] std::vector<std::string> buildList() const;
     [[nodiscard]] int sceneCountInBuildSettings() const { return static_cast<int>(buildList().size()); }
-    // -1 when the name is not in the build list.
+    // -1 when the name is neither in the build list nor an alias of a scene in it.
     [[nodiscard]] int GetBuildIndex(const std::string& name) const;
 
     // Unknown names and indices are logged and ignored: the current scene stays.

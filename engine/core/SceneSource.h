@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     virtual ~SceneSource() = default;
     // The scenes in build order.
     [[nodiscard]] virtual std::vector<std::string> BuildList() const = 0;
+    // Other names of scenes of the build list (old name -> scene name). Loading an alias
+    // loads the scene it names; the active scene then has the scene's own name.
+    [[nodiscard]] virtual std::map<std::string, std::string> Aliases() const { return {}; }
     // nullptr when the scene cannot load; every problem has been logged by then.
     virtual std::unique_ptr<PreparedScene> Prepare(World& world, const std::string& name) = 0;
 };

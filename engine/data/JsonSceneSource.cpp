@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/NearName.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetRegistry.h"
 #include "engine/data/SceneLoader.h"
@@ -40,6 +41,34 @@ bool IsPlainName(const std::string& name) {
     return AssetRegistry::IsSafeRelativeName(name) && name.find('/') == std::string::npos;
 }
 
+// The "aliases" object of the build list: old names of scenes of the list.
+std::map<std::string, std::string> ReadAliases(const detail::Json& aliases, const std::string& file,
+                                               const std::vector<std::string>& fileScenes,
+                                               LoadErrors& errors) {
+    std::map<std::string, std::string> out;
+    if (!aliases.is_object()) {
+        errors.Add(file + ": aliases: expected { \"OldName\": \"SceneName\" }, got " +
+                   detail::Describe(aliases));
+        return out;
+    }
+    for (const auto& [alias, target] : aliases.items()) {
+        std::string where = file + ": aliases." + alias;
+        if (!target.is_string()) {
+            errors.Add(where + ": expected the name of a scene of the list, got " + detail::Describe(target));
+        } else if (std::find(fileScenes.begin(), fileScenes.end(), alias) != fileScenes.end()) {
+            errors.Add(where + ": '" + alias +
+                       "' is a scene of the list itself, so it cannot be another name");
+        } else if (std::find(fileScenes.begin(), fileScenes.end(), target.get<std::string>()) ==
+                   fileScenes.end()) {
+            errors.Add(where + ": '" + target.get<std::string>() + "' is not in the scene list" +
+                       DidYouMean(target.get<std::string>(), fileScenes));
+        } else {
+            out[alias] = target.get<std::string>();
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 JsonSceneSource::JsonSceneSource(AssetRegistry& assets) : assets_(assets) {
@@ -48,6 +77,7 @@ JsonSceneSource::JsonSceneSource(AssetRegistry& assets) : assets_(assets) {
 
 void JsonSceneSource::ReloadBuildList() {
     fileScenes_.clear();
+    aliases_.clear();
     Log& log = assets_.world().log();
     const std::string file = "build.json";
     std::filesystem::path path = assets_.root() / file;
@@ -63,7 +93,7 @@ void JsonSceneSource::ReloadBuildList() {
         if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
             errors.Add(file + ": expected { \"scenes\": [\"00_Boot\", ...] }, got " + detail::Describe(*doc));
         } else {
-            detail::CheckKeys(*doc, {"scenes"}, file, "the build list", errors);
+            detail::CheckKeys(*doc, {"scenes", "aliases"}, file, "the build list", errors);
             const detail::Json& list = (*doc)["scenes"];
             for (std::size_t i = 0; i < list.size(); ++i) {
                 std::string where = file + ": scenes[" + std::to_string(i) + "]";
@@ -79,6 +109,8 @@ void JsonSceneSource::ReloadBuildList() {
                 }
                 fileScenes_.push_back(std::move(name));
             }
+            if (doc->contains("aliases"))
+                aliases_ = ReadAliases((*doc)["aliases"], file, fileScenes_, errors);
         }
     }
     for (const std::string& e : errors.lines())

@@ -24,11 +24,13 @@ public:
     void AddSceneText(const std::string& name, std::string json);
 
     [[nodiscard]] std::vector<std::string> BuildList() const override;
+    [[nodiscard]] std::map<std::string, std::string> Aliases() const override { return aliases_; }
     std::unique_ptr<PreparedScene> Prepare(World& world, const std::string& name) override;
 
 private:
     AssetRegistry& assets_;
     std::vector<std::string> fileScenes_;
+    std::map<std::string, std::string> aliases_;
     std::vector<std::string> inlineOrder_;
     std::map<std::string, std::string> inlineScenes_;
 };

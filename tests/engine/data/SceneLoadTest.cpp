@@ -311,6 +311,12 @@ TEST(AssetFolderTest, BadBuildListsAreReported) {
         {R"({"scenes": ["../etc/passwd", "A", "A", 3]})",
          "build.json: scenes[0]: a scene is named by its file name"},
         {R"({"scenes": ["A", "A"]})", "build.json: scenes[1]: scene 'A' is listed twice"},
+        {R"({"scenes": ["Menu"], "aliases": ["Menu"]})", "build.json: aliases: expected { \"OldName\""},
+        {R"({"scenes": ["Menu"], "aliases": {"Old": "Manu"}})",
+         "build.json: aliases.Old: 'Manu' is not in the scene list (did you mean 'Menu'?)"},
+        {R"({"scenes": ["Menu", "Play"], "aliases": {"Menu": "Play"}})",
+         "build.json: aliases.Menu: 'Menu' is a scene of the list itself"},
+        {R"({"scenes": ["Menu"], "aliases": {"Old": 3}})", "build.json: aliases.Old: expected the name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -319,6 +325,22 @@ TEST(AssetFolderTest, BadBuildListsAreReported) {
         HeadlessWorld w({.assetRoot = dir.path()});
         EXPECT_TRUE(w.log().Contains(c.expected)) << w.errors();
     }
+}
+
+// Old names of scenes load the scene they name, by its own name and index.
+TEST(AssetFolderTest, AnAliasLoadsTheSceneItNames) {
+    test::TempDir dir;
+    Write(dir / "build.json", R"({"scenes": ["00_Start", "02_Menu"], "aliases": {"Menu": "02_Menu"}})");
+    Write(dir / "scenes/00_Start.json", R"({"objects": []})");
+    Write(dir / "scenes/02_Menu.json", R"({"objects": [{"name": "M"}]})");
+    HeadlessWorld w({.assetRoot = dir.path()});
+    EXPECT_EQ(w.world().scenes().GetBuildIndex("Menu"), 1);
+    EXPECT_EQ(w.world().scenes().buildList(), (std::vector<std::string>{"00_Start", "02_Menu"}));
+    w.world().scenes().LoadScene("Menu");
+    w.Step();
+    EXPECT_EQ(w.world().activeScene().name(), "02_Menu") << w.errors();
+    EXPECT_EQ(w.world().activeScene().buildIndex(), 1);
+    EXPECT_NE(w.Find("/M"), nullptr);
 }
 
 // Ids become file paths, so nothing in a file may reach outside the asset folder.
