@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ff {
+class World;
+}
+
+namespace ff::app {
+
+struct RenderOptions {
+    bool debugLines = false;  // draw the frame's DebugDraw lines
+    std::string overlayText;  // a small line in the top-left corner (the player's fps) when not empty
+};
+
+// Draws a world with OpenGL into the currently bound framebuffer: cameras, meshes, sprites,
+// particles, debug lines, screen overlays, then the interface. Needs a current GL 3.3 context
+// for Init, Render and destruction.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and opens the font. False with a reason when that fails.
+    [[nodiscard]] bool Init(std::string& error);
+    void Render(World& world, int width, int height, const RenderOptions& options = {});
+
+    // How many GL textures and meshes are held (cached uploads and texts), for leak checks.
+    std::size_t cachedTextureCount() const;
+    std::size_t cachedMeshCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The bound read framebuffer's pixels as RGBA8, rows from the top (as image files store them).
+std::vector<uint8_t> ReadPixels(int width, int height);
+
+}  // namespace ff::app
