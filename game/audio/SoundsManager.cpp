@@ -1,5 +1,11 @@
 #include "game/audio/SoundsManager.h"
 
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/SceneCatalogue.h"
+
 namespace ff::game {
 
 FF_REGISTER(SoundsManager) {
@@ -24,6 +30,7 @@ FF_REGISTER(SoundsManager) {
         .Field("SoundToggle", &SoundsManager::SoundToggle)
         .Field("VibrationToggle", &SoundsManager::VibrationToggle)
         .Operation("PlayVibration", &SoundsManager::PlayVibration)
+        .Operation("OnMusicSource", &SoundsManager::OnMusicSource)
         .Operation("MusicBehaviour", &SoundsManager::MusicBehaviour)
         .Operation("SoundBehaviour", &SoundsManager::SoundBehaviour)
         .Operation("VibrationBehaviour", &SoundsManager::VibrationBehaviour)
@@ -36,18 +43,191 @@ FF_REGISTER(SoundsManager) {
         .Operation("SettingsPanelOk", &SoundsManager::SettingsPanelOk);
 }
 
-void SoundsManager::Play_Sound(SoundsLocation /*Soundss*/) {}
-void SoundsManager::PlayVibration() {}
-void SoundsManager::OnMusicSource(bool /*IsPlay*/) {}
-void SoundsManager::MusicBehaviour() {}
-void SoundsManager::SoundBehaviour() {}
-void SoundsManager::VibrationBehaviour() {}
-void SoundsManager::MusicController() {}
-void SoundsManager::SoundController() {}
-void SoundsManager::VibrationController() {}
-void SoundsManager::SetSoundsLevel(float /*SoundsLevel*/) {}
-void SoundsManager::SetMusicLevel(float /*MusicLevel*/) {}
-void SoundsManager::SettingsPanel() {}
-void SoundsManager::SettingsPanelOk() {}
+void SoundsManager::Awake() {
+    DontDestroyOnLoad(&gameObject());
+    // A copy that came with a later scene: the first manager keeps its sources and settings.
+    if (instance && instance.get() != this && !instance->destroying()) {
+        Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    // Registered here so that the scene this manager arrives with counts as a load too; the
+    // owner drops the listener when the manager goes.
+    world().scenes().AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); }, this);
+}
+
+void SoundsManager::Start() {
+    const std::string& scene = Scenes::activeSceneName();
+    Debug::Log("Start Function   " + scene);
+    if (scene == scenes::kMainMenu) {
+        MusicSource = MainMenuMusic;
+    } else if (scene == scenes::kGunPlay || scene == scenes::kSaberPlay) {
+        MusicSource = GamePlayMusic;
+    }
+    IgnoreListener();
+    // The main menu writes the same defaults under the same test; whichever starts first wins.
+    if (Prefs::GetInt(keys::FirstTime) == 0) {
+        Prefs::SetInt(keys::Music, 1);
+        Prefs::SetInt(keys::Sound, 1);
+        Prefs::SetInt(keys::Vibration, 1);
+        Prefs::SetInt(keys::FirstTime, 1);
+    }
+    MusicBehaviour();
+    SoundBehaviour();
+    VibrationBehaviour();
+}
+
+void SoundsManager::OnSceneLoaded(Scene& scene) {
+    Debug::Log("Start Function   " + scene.name());
+    if (scene.name() == scenes::kMainMenu) {
+        MusicSource = MainMenuMusic;
+        GamePlayMusic->Stop();
+        MusicBehaviour();
+    } else if (scene.name() == scenes::kGunPlay || scene.name() == scenes::kSaberPlay) {
+        MusicSource = GamePlayMusic;
+        MainMenuMusic->Stop();
+        MusicBehaviour();
+    }
+    IgnoreListener();
+    SoundBehaviour();
+    VibrationBehaviour();
+}
+
+void SoundsManager::IgnoreListener() {
+    // The sound switch works through the listener's volume; the music has its own switch.
+    MusicSource->ignoreListenerPause = true;
+    MusicSource->ignoreListenerVolume = true;
+}
+
+void SoundsManager::Play_Sound(SoundsLocation Soundss) {
+    switch (Soundss) {
+        case SoundsLocation::MainMenu:
+        case SoundsLocation::GamePlayMusic:
+        case SoundsLocation::Resume:
+            OnMusicSource(true);
+            break;
+        case SoundsLocation::Pause:
+            OnMusicSource(false);
+            break;
+        case SoundsLocation::LevelComplete:
+            LevelComplete_DS->Play();
+            OnMusicSource(false);
+            break;
+        case SoundsLocation::LevelFail:
+            LevelFail_DS->Play();
+            OnMusicSource(false);
+            break;
+        case SoundsLocation::pickup:
+            PickupSound->Play();
+            break;
+        case SoundsLocation::ButtonSound:
+            ButtonSound->Play();
+            break;
+        case SoundsLocation::PlayBtnSoun:
+            PlayButtonSound->Play();
+            break;
+        case SoundsLocation::N_P_BtnSoun:
+            N_P_ButtonSound->Play();
+            break;
+        default:
+            break;
+    }
+}
+
+void SoundsManager::PlayVibration() {
+    if (Prefs::GetInt(keys::Vibration) == 1) App::Vibrate();
+}
+
+void SoundsManager::OnMusicSource(bool IsPlay) {
+    const bool musicOn = Prefs::GetInt(keys::Music) == 1;
+    if (musicOn && IsPlay) {
+        MusicSource->Play();
+    } else if (!IsPlay) {
+        MusicSource->Pause();
+    }
+    if (Prefs::GetInt(keys::Music) == 0) MusicSource->Pause();
+}
+
+// The re-apply operations set the toggles without firing them: the saved value is already
+// what the toggle would write, and firing the vibration toggle would vibrate on every load.
+void SoundsManager::MusicBehaviour() {
+    const int music = Prefs::GetInt(keys::Music);
+    if (music == 1) {
+        MusicSource->Play();
+        MusicToggle->SetIsOnWithoutNotify(true);
+    } else if (music == 0) {
+        MusicSource->Pause();
+        MusicToggle->SetIsOnWithoutNotify(false);
+    }
+}
+
+void SoundsManager::SoundBehaviour() {
+    const int sound = Prefs::GetInt(keys::Sound);
+    if (sound == 1) {
+        AudioListener::SetVolume(1);
+        SoundToggle->SetIsOnWithoutNotify(true);
+    } else if (sound == 0) {
+        AudioListener::SetVolume(0);
+        SoundToggle->SetIsOnWithoutNotify(false);
+    }
+}
+
+void SoundsManager::VibrationBehaviour() {
+    const int vibration = Prefs::GetInt(keys::Vibration);
+    if (vibration == 1) {
+        VibrationToggle->SetIsOnWithoutNotify(true);
+    } else if (vibration == 0) {
+        VibrationToggle->SetIsOnWithoutNotify(false);
+    }
+}
+
+void SoundsManager::MusicController() {
+    if (MusicToggle->isOn()) {
+        Prefs::SetInt(keys::Music, 1);
+        MusicSource->Play();
+    } else {
+        Prefs::SetInt(keys::Music, 0);
+        MusicSource->Pause();
+    }
+}
+
+void SoundsManager::SoundController() {
+    if (SoundToggle->isOn()) {
+        AudioListener::SetVolume(1);
+        Prefs::SetInt(keys::Sound, 1);
+    } else {
+        AudioListener::SetVolume(0);
+        Prefs::SetInt(keys::Sound, 0);
+    }
+}
+
+void SoundsManager::VibrationController() {
+    if (VibrationToggle->isOn()) {
+        App::Vibrate();  // feedback that it is on
+        Prefs::SetInt(keys::Vibration, 1);
+    } else {
+        Prefs::SetInt(keys::Vibration, 0);
+    }
+}
+
+// The mixer takes the slider's value as it comes (the sliders run in decibels); the saved
+// values are only a record, nothing reads them back.
+void SoundsManager::SetSoundsLevel(float SoundsLevel) {
+    Audio_Mixer->SetFloat("BG_Sound", SoundsLevel);
+    Prefs::SetFloat(keys::G_Sound, SoundsSlider->value());
+}
+
+void SoundsManager::SetMusicLevel(float MusicLevel) {
+    Audio_Mixer->SetFloat("Music", MusicLevel);
+    Prefs::SetFloat(keys::G_Music, MusicSlider->value());
+}
+
+void SoundsManager::SettingsPanel() {
+    Settings->SetActive(true);
+}
+
+void SoundsManager::SettingsPanelOk() {
+    Settings->SetActive(false);
+}
 
 }  // namespace ff::game

@@ -51,6 +51,14 @@ public:
     void SetMusicLevel(float MusicLevel);
     void SettingsPanel();
     void SettingsPanelOk();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void OnSceneLoaded(Scene& scene);
+    // The music source in use ignores the listener's volume and pause.
+    void IgnoreListener();
 };
 
 }  // namespace ff::game

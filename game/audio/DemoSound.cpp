@@ -1,0 +1,18 @@
+#include "game/audio/DemoSound.h"
+
+namespace ff::game {
+
+FF_REGISTER(DemoSound) {
+    t.Field("abc", &DemoSound::abc);
+}
+
+void DemoSound::Start() {
+    StartCoroutine(PlayLater());
+}
+
+Routine DemoSound::PlayLater() {
+    co_await Wait(2);
+    abc->Play();
+}
+
+}  // namespace ff::game

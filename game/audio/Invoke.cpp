@@ -1,0 +1,19 @@
+#include "game/audio/Invoke.h"
+
+namespace ff::game {
+
+FF_REGISTER(Invoke) {
+    t.Operation("Sound", &Invoke::Sound);
+}
+
+void Invoke::Start() {
+    Behaviour::InvokeRepeating(&Invoke::Sound, 5, 15);
+}
+
+void Invoke::Sound() {
+    Ref<AudioSource> source("Invoke: the AudioSource on its object");
+    source = GetComponent<AudioSource>();
+    source->Play();
+}
+
+}  // namespace ff::game
