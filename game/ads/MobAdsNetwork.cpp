@@ -1,0 +1,22 @@
+#include "game/ads/MobAdsNetwork.h"
+
+namespace ff::game {
+
+FF_REGISTER(MobAdsNetwork) {
+    t.Operation("ShowInterstitial", &MobAdsNetwork::ShowInterstitial)
+        .Operation("ShowBanner", &MobAdsNetwork::ShowBanner);
+}
+
+void MobAdsNetwork::Awake() {
+    if (!instance) instance = this;
+}
+
+void MobAdsNetwork::ShowInterstitial() {
+    world().log().Debug("MobAdsNetwork: interstitial requested");
+}
+
+void MobAdsNetwork::ShowBanner() {
+    world().log().Debug("MobAdsNetwork: banner requested");
+}
+
+}  // namespace ff::game

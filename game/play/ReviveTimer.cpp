@@ -1,0 +1,47 @@
+#include "game/play/ReviveTimer.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/play/gameManager.h"
+
+namespace ff::game {
+
+namespace {
+
+// Halves to even, as the countdown has always shown them (std::nearbyint under the default
+// rounding mode would depend on the caller's mode, so it is spelled out).
+float RoundHalfEven(float v) {
+    const float down = std::floor(v);
+    const float diff = v - down;
+    if (diff < 0.5f) return down;
+    if (diff > 0.5f) return down + 1;
+    return std::fmod(down, 2.0f) == 0 ? down : down + 1;
+}
+
+}  // namespace
+
+FF_REGISTER(ReviveTimer) {
+    t.Field("ReviveTime", &ReviveTimer::ReviveTime).Field("ReviveTimeTxt", &ReviveTimer::ReviveTimeTxt);
+}
+
+void ReviveTimer::OnEnable() {
+    ReviveTime = 10;
+    LevelFail_ = false;
+    LevelFailed_ = false;
+}
+
+void ReviveTimer::FixedUpdate() {
+    gameManager& manager = *gameManager::instance;
+    if (RoundHalfEven(ReviveTime) >= 0 && !manager.Revived) ReviveTime -= Time::fixedDeltaTime();
+    const float shown = RoundHalfEven(ReviveTime);
+    if (shown == 0 && !LevelFail_) LevelFail_ = true;
+    ReviveTimeTxt->text = std::to_string(static_cast<int>(shown));
+    if (LevelFail_ && !LevelFailed_) {
+        manager.OnLevelFail();
+        gameObject().SetActive(false);
+        LevelFailed_ = true;
+    }
+}
+
+}  // namespace ff::game

@@ -1,0 +1,434 @@
+#include "game/play/gameManager.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "game/audio/SoundsManager.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/SceneCatalogue.h"
+#include "game/frontend/RateUs.h"
+#include "game/play/TimerText.h"
+
+namespace ff::game {
+
+namespace {
+
+// Index 9 is the last story level; the test has always been "greater than 8".
+constexpr int kLastLevelIndexBefore = 8;
+constexpr float kLowTime = 10;
+constexpr float kButtonLoadSeconds = 5;
+
+// The first few words of a story, for the log line that tells which level is played.
+std::string FirstWords(const std::string& text, int count) {
+    std::istringstream in(text);
+    std::string word;
+    std::string out;
+    for (int i = 0; i < count && in >> word; ++i) {
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    if (in >> word) out += " ...";
+    return out;
+}
+
+// Length of the UTF-8 character starting at s[i], so typing never splits one.
+std::size_t CharLength(const std::string& s, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+FF_REGISTER(gameManager) {
+    t.Field("gameStatus", &gameManager::gameStatus)
+        .Field("gamePlayTime", &gameManager::gamePlayTime)
+        .Field("LevelCountTxt", &gameManager::LevelCountTxt)
+        .Field("CurrentCoins", &gameManager::CurrentCoins)
+        .Field("TotalCoins", &gameManager::TotalCoins)
+        .Field("CoinsCountTxt", &gameManager::CoinsCountTxt)
+        .Field("TotalCoinsCountTxt", &gameManager::TotalCoinsCountTxt)
+        .Field("CheckpointText", &gameManager::CheckpointText)
+        .Field("TimeOverSprite", &gameManager::TimeOverSprite)
+        .Field("LoadingAd", &gameManager::LoadingAd)
+        .Field("MusicToggle", &gameManager::MusicToggle)
+        .Field("SoundToggle", &gameManager::SoundToggle)
+        .Field("GameOverTitile", &gameManager::GameOverTitile)
+        .Field("LoadingTitile", &gameManager::LoadingTitile)
+        .Field("HealthFillImg", &gameManager::HealthFillImg)
+        .Field("ControlHuds", &gameManager::ControlHuds)
+        .Field("gameTime", &gameManager::gameTime)
+        .Field("LevelNumber", &gameManager::LevelNumber)
+        .Field("CurrentCoinsCount", &gameManager::CurrentCoinsCount)
+        .Field("TotalCoinsCount", &gameManager::TotalCoinsCount)
+        .Field("speedMultiplier", &gameManager::speedMultiplier)
+        .Field("HasCheckPoint", &gameManager::HasCheckPoint)
+        .Field("Revived", &gameManager::Revived)
+        .Field("IsGameStart", &gameManager::IsGameStart)
+        .Field("FirstTimeOnLoad", &gameManager::FirstTimeOnLoad)
+        .Field("letterPause", &gameManager::letterPause)
+        .Field("sound", &gameManager::sound)
+        .Field("textComp", &gameManager::textComp)
+        .Field("StoryTxt", &gameManager::StoryTxt)
+        .Field("hud", &gameManager::hud)
+        .Field("Player", &gameManager::Player)
+        .Field("Story", &gameManager::Story)
+        .Field("timeAlarm", &gameManager::timeAlarm)
+        .Field("LevelParent", &gameManager::LevelParent)
+        .Field("LevelPositionsParent", &gameManager::LevelPositionsParent)
+        .Field("CheckPointFx", &gameManager::CheckPointFx)
+        .Field("TimeUi", &gameManager::TimeUi)
+        .Field("sky", &gameManager::sky)
+        .Field("Dialogs", &gameManager::Dialogs)
+        .Field("RaceStartSFX", &gameManager::RaceStartSFX)
+        .Field("EnvContainer", &gameManager::EnvContainer)
+        .Field("ModeContainer", &gameManager::ModeContainer)
+        .Field("ModePositionContainer", &gameManager::ModePositionContainer)
+        .Field("Loading", &gameManager::Loading)
+        .Field("AllLevelsData", &gameManager::AllLevelsData)
+        .Field("CheckInternet", &gameManager::CheckInternet)
+        .Field("PermissionForAd", &gameManager::PermissionForAd)
+        .Field("youAreRewarded", &gameManager::youAreRewarded)
+        .Field("WatchVideoBtn", &gameManager::WatchVideoBtn)
+        .Operation("OK_Objective", &gameManager::OK_Objective)
+        .Operation("buttonClick", &gameManager::buttonClick)
+        .Operation("OnLevelFail", &gameManager::OnLevelFail)
+        .Operation("OnRevivePopup", &gameManager::OnRevivePopup)
+        .Operation("OnLevelComplete", &gameManager::OnLevelComplete)
+        .Operation("OnFailAndRewardComplete", &gameManager::OnFailAndRewardComplete)
+        .Operation("Next", &gameManager::Next)
+        .Operation("Retry", &gameManager::Retry)
+        .Operation("Resume", &gameManager::Resume)
+        .Operation("Menu", &gameManager::Menu)
+        .Operation("Pause", &gameManager::Pause)
+        .Operation("Setting", &gameManager::Setting)
+        .Operation("OpenUrl", &gameManager::OpenUrl)
+        .Operation("OnCoinsCount", &gameManager::OnCoinsCount)
+        .Operation("OnCoinPickAtCheckPoint", &gameManager::OnCoinPickAtCheckPoint);
+}
+
+// ---- level start -------------------------------------------------------------------------
+
+void gameManager::Awake() {
+    gameStatus = GameStatus::Start;
+    if (Prefs::GetInt(keys::FirstPlay) == 0) {
+        Prefs::SetInt(keys::Level_Number, 1);
+        Prefs::SetInt(keys::FirstPlay, 1);
+    }
+    Time::SetTimeScale(1);
+    App::SetTargetFrameRate(60);
+    // The authoring editor keeps the scene's level; every player reads the saved one.
+    LevelNumber = Prefs::GetInt(keys::Level_Number) - 1;
+    At(Player, Prefs::GetInt(keys::EquipedItem), "Player")->SetActive(true);
+    Prefs::SetInt(keys::InfiniteBullets, 0);
+    if (!instance) instance = this;
+}
+
+void gameManager::Start() {
+    Time::SetTimeScale(1);
+    IsCompleted_ = false;
+
+    const int levelSet = Prefs::GetInt(keys::SceneNumber);
+    LevelParent = At(ModeContainer, levelSet, "ModeContainer");
+    LevelParent->SetActive(true);
+    LevelPositionsParent = At(ModePositionContainer, levelSet, "ModePositionContainer");
+    LevelPositionsParent->SetActive(true);
+
+    for (const Ref<GameObject>& dialog : Dialogs) {
+        if (dialog) dialog->SetActive(false);
+    }
+    TimeUi->SetActive(false);
+
+    for (std::size_t i = 0; i < AllLevelsData.size(); ++i)
+        AllLevelsData[i].Levels = &LevelParent->transform().GetChild(static_cast<int>(i))->gameObject();
+
+    IsGameStart = true;
+    Time::SetTimeScale(1);
+
+    onControlsHud(false);
+    objective_text_ = At(StoryTxt, LevelNumber, "StoryTxt");
+    Story->SetActive(true);
+    hud->SetActive(false);
+    StartCoroutine(TypeText());
+
+    AudioListener::SetVolume(1);
+    OK_Objective();
+    Debug::Log("Level " + std::to_string(LevelNumber + 1) + " of " + std::to_string(AllLevelsData.size()) +
+               " starts: " + FirstWords(objective_text_, 6));
+
+    if (SoundsManager::instance) {
+        SoundsManager::instance->Play_Sound(SoundsLocation::GamePlayMusic);
+        SoundsManager::instance->SoundBehaviour();
+        SoundsManager::instance->MusicBehaviour();
+    }
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
+}
+
+Routine gameManager::TypeText() {
+    co_await Wait(0.2);
+    message_ = objective_text_;
+    textComp->text.clear();
+    for (std::size_t i = 0; i < message_.size();) {
+        const std::size_t n = CharLength(message_, i);
+        textComp->text.append(message_, i, n);
+        i += n;
+        sound->Play();
+        co_await Wait(letterPause);
+    }
+}
+
+void gameManager::OK_Objective() {
+    IsGameStart = true;
+    gameTime = CurrentLevel().LevelsTime;
+    Story->SetActive(false);
+    hud->SetActive(true);
+    onControlsHud(true);
+    CurrentLevel().Levels->SetActive(true);
+    gameStatus = GameStatus::GamePlaying;
+    buttonClick();
+}
+
+void gameManager::buttonClick() {
+    if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::ButtonSound);
+}
+
+void gameManager::onControlsHud(bool IsActive) {
+    for (const Ref<Canvas>& canvas : ControlHuds)
+        canvas->SetEnabled(IsActive);
+}
+
+const LevelsData& gameManager::CurrentLevel() {
+    return At(AllLevelsData, LevelNumber, "AllLevelsData");
+}
+
+// ---- each frame --------------------------------------------------------------------------
+
+void gameManager::Update() {
+    if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
+        TimerTick();
+    if (!IsRewardedBtn_) {
+        WatchVideoBtn->SetActive(true);
+        IsRewardedBtn_ = true;
+    }
+}
+
+void gameManager::TimerTick() {
+    const float d = Time::deltaTime();
+    if (!IsTimeStart_) {
+        TimeUi->SetActive(true);
+        IsTimeStart_ = true;
+    }
+    if (gameTime > 0) {
+        gameTime -= d;
+        minutes_ = std::floor(gameTime / 60);
+        seconds_ = std::floor(gameTime - minutes_ * 60);
+        miliseconds_ += d * 100;
+        gamePlayTime->text = TimerText(minutes_, seconds_, miliseconds_);
+        if (miliseconds_ > 90) miliseconds_ = 0;
+    }
+    if (gameTime <= 0 && !isGameOver_ && !IsCompleted_) {
+        seconds_ = 0;
+        minutes_ = 0;
+        miliseconds_ = 0;
+        IsTimeOver_ = true;
+        OnLevelFail();
+        timeAlarm->SetActive(false);
+        isGameOver_ = true;
+    }
+    if (gameTime <= kLowTime && !IsTimeLess_ && !IsCompleted_) {
+        timeAlarm->SetActive(true);
+        if (Animator* animator = gamePlayTime->gameObject().GetComponent<Animator>(); animator != nullptr) {
+            animator->Play("Timer Txt Anim");
+        } else {
+            world().log().Error("gameManager: no Animator on '" + gamePlayTime->gameObject().path() +
+                                "' for the low-time state 'Timer Txt Anim': add one with that state");
+        }
+        IsTimeLess_ = true;
+    } else if (gameTime > kLowTime) {
+        timeAlarm->SetActive(false);
+    }
+    if (IsCompleted_) timeAlarm->SetActive(false);
+}
+
+// ---- outcomes ----------------------------------------------------------------------------
+
+void gameManager::OnLevelFail() {
+    if (gameStatus != GameStatus::GamePlaying || IsCompleted_ || isGameOver_) return;
+    if (SoundsManager::instance) SoundsManager::instance->PlayVibration();
+    gameStatus = GameStatus::GameOver;
+    StartCoroutine(MissionFailed());
+}
+
+Routine gameManager::MissionFailed() {
+    Time::SetTimeScale(1);
+    if (IsTimeOver_) {
+        GameOverTitile->sprite = TimeOverSprite;
+        GameOverTitile->SetNativeSize();
+    }
+    if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::LevelFail);
+    co_await Wait(1);
+    AudioListener::SetVolume(0);
+    isGameOver_ = true;
+    hud->SetActive(false);
+    At(Dialogs, 3, "Dialogs")->SetActive(true);
+    co_await Wait(0.25);
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
+}
+
+void gameManager::OnRevivePopup() {
+    StartCoroutine(MissionRevive());
+}
+
+Routine gameManager::MissionRevive() {
+    if (SoundsManager::instance) SoundsManager::instance->PlayVibration();
+    Time::SetTimeScale(1);
+    co_await Wait(1);
+    hud->SetActive(false);
+    At(Dialogs, 4, "Dialogs")->SetActive(true);
+    co_await Wait(0.25);
+}
+
+void gameManager::OnLevelComplete() {
+    if (gameStatus != GameStatus::GamePlaying || IsCompleted_) return;
+    gameStatus = GameStatus::LevelComplete;
+    StartCoroutine(MissionCompleted());
+    if (RateUs::instance) RateUs::instance->CheckForRateUs();
+    IsCompleted_ = true;
+}
+
+Routine gameManager::MissionCompleted() {
+    hud->SetActive(false);
+    onControlsHud(false);
+    Time::SetTimeScale(1);
+    OnTotalCoinsCount();
+    co_await Wait(2);
+    if (LevelNumber > kLastLevelIndexBefore) {
+        At(Dialogs, 2, "Dialogs")->SetActive(true);
+        IsLastLevel_ = true;
+    } else {
+        At(Dialogs, 1, "Dialogs")->SetActive(true);
+        AdvanceProgress();
+    }
+    isLevelCompButRetry_ = true;
+    co_await Wait(0.25);
+    AudioListener::SetVolume(0);
+    // The world keeps moving slowly behind the dialog.
+    Time::SetTimeScale(0.25f);
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
+}
+
+void gameManager::AdvanceProgress() {
+    const int levelSet = Prefs::GetInt(keys::SceneNumber);
+    if (LevelNumber < static_cast<int>(AllLevelsData.size())) {
+        ++LevelNumber;
+        Prefs::SetInt(keys::Levels(levelSet, LevelNumber), 1);
+        Prefs::SetInt(keys::Level_Number, Prefs::GetInt(keys::Level_Number) + 1);
+    }
+}
+
+void gameManager::OnFailAndRewardComplete() {
+    if (LevelNumber > kLastLevelIndexBefore) {
+        Prefs::SetInt(keys::Level_Number, 10);
+        IsLastLevel_ = true;
+        return;
+    }
+    AdvanceProgress();
+}
+
+// ---- dialog and HUD buttons --------------------------------------------------------------
+
+void gameManager::Next() {
+    buttonClick();
+    StartCoroutine(LoadingWait(Scenes::activeSceneName(), kButtonLoadSeconds));
+    Time::SetTimeScale(1);
+}
+
+void gameManager::Retry() {
+    if (IsLastLevel_) {
+        Prefs::SetInt(keys::Level_Number, 10);
+    } else if (isLevelCompButRetry_ && LevelNumber < static_cast<int>(AllLevelsData.size())) {
+        // Undo the progress step so that the reload replays the level; the next stays unlocked.
+        const int levelSet = Prefs::GetInt(keys::SceneNumber);
+        --LevelNumber;
+        Prefs::SetInt(keys::Levels(levelSet, LevelNumber), 1);
+        Prefs::SetInt(keys::Level_Number, Prefs::GetInt(keys::Level_Number) - 1);
+    }
+    buttonClick();
+    Time::SetTimeScale(1);
+    StartCoroutine(LoadingWait(Scenes::activeSceneName(), kButtonLoadSeconds));
+    Time::SetTimeScale(1);
+}
+
+void gameManager::Resume() {
+    if (gameStatus != GameStatus::Pause) return;
+    gameStatus = GameStatus::GamePlaying;
+    buttonClick();
+    Time::SetTimeScale(1);
+    At(Dialogs, 0, "Dialogs")->SetActive(false);
+    hud->SetActive(true);
+    IsGameStart = true;
+}
+
+void gameManager::Menu() {
+    buttonClick();
+    Time::SetTimeScale(1);
+    StartCoroutine(LoadingWait(std::string(scenes::kMainMenu), kButtonLoadSeconds));
+}
+
+void gameManager::Pause() {
+    if (gameStatus != GameStatus::Start && gameStatus != GameStatus::GamePlaying) return;
+    buttonClick();
+    gameStatus = GameStatus::Pause;
+    Time::SetTimeScale(0);
+    IsGameStart = false;
+    At(Dialogs, 0, "Dialogs")->SetActive(true);
+    hud->SetActive(false);
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
+}
+
+void gameManager::Setting() {
+    if (SoundsManager::instance) SoundsManager::instance->SettingsPanel();
+}
+
+void gameManager::OpenUrl(std::string UrlToBeLoaded) {
+    App::OpenURL(UrlToBeLoaded);
+}
+
+void gameManager::LoadingScreen(std::string SceneName, float TimeToLoad) {
+    StartCoroutine(LoadingWait(std::move(SceneName), TimeToLoad));
+}
+
+Routine gameManager::LoadingWait(SceneTarget scene, float TimeToLoad) {
+    return LoadingWaitRoutine(*this, Loading, LoadingTitile, LoadingAd, std::move(scene), TimeToLoad, true);
+}
+
+// ---- coins and checkpoints ---------------------------------------------------------------
+
+void gameManager::OnCoinsCount(int Count) {
+    CoinsPicked_ += Count;
+    CoinsCountTxt->text = std::to_string(CoinsPicked_);
+}
+
+void gameManager::OnCoinPickAtCheckPoint() {
+    ++TotalCoinsCount;
+    OnCoinsCount(10);
+}
+
+void gameManager::OnCheckPoint(int TotalCheckPoints, int ClearedCeckPoints) {
+    CheckpointText->text = std::to_string(TotalCheckPoints) + " / " + std::to_string(ClearedCeckPoints);
+}
+
+void gameManager::OnTotalCoinsCount() {
+    CoinsCountTxt->text = std::to_string(CoinsPicked_);
+    Prefs::SetInt(keys::Cash, Prefs::GetInt(keys::Cash) + CoinsPicked_ + 100);
+    TotalCoinsPicked_ = Prefs::GetInt(keys::Cash);
+    TotalCoinsCountTxt->text = std::to_string(TotalCoinsPicked_);
+}
+
+}  // namespace ff::game
