@@ -2,9 +2,51 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <ostream>
 
 namespace ff::app {
+
+namespace {
+
+// "540x960": both sides 1..16384.
+std::string ParseSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return "expected WIDTHxHEIGHT, as 540x960";
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [p1, e1] = std::from_chars(begin, begin + x, w);
+    auto [p2, e2] = std::from_chars(begin + x + 1, end, h);
+    if (e1 != std::errc() || p1 != begin + x || e2 != std::errc() || p2 != end)
+        return "expected WIDTHxHEIGHT, as 540x960";
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return "each side must be 1 to 16384 pixels";
+    width = w;
+    height = h;
+    return {};
+}
+
+// "FILE@SECONDS": the last '@' splits, so a file name may hold one.
+std::string ParseShot(const std::string& text, ScreenshotRequest& shot) {
+    std::size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0) return "expected FILE@SECONDS, as shot.png@2.5";
+    std::string seconds = text.substr(at + 1);
+    std::size_t used = 0;
+    double value = -1;
+    try {
+        value = std::stod(seconds, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != seconds.size() || !std::isfinite(value) || value < 0)
+        return "expected FILE@SECONDS with SECONDS a number of at least 0, as shot.png@2.5";
+    shot.path = text.substr(0, at);
+    shot.at = value;
+    return {};
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, std::ostream& out,
                                 std::ostream& err) {
@@ -19,7 +61,32 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     cli.add_option("--assets", o.assetDir, "Folder with build.json, scenes and assets");
     cli.add_option("--seed", o.seed, "Seed for the random numbers");
     cli.add_flag("--offline", o.offline, "Report no network");
-    cli.add_flag("-v,--verbose", o.verbose, "Print debug lines of the log too");
+    cli.add_flag("-v,--verbose", o.verbose, "Print debug lines of the log too, and start-up timings");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& text) {
+               if (std::string why = ParseSize(text, o.width, o.height); !why.empty())
+                   throw CLI::ValidationError("--size", why);
+           },
+           "Window (or headless picture) size WIDTHxHEIGHT in pixels (default 540x960)")
+        ->type_name("WxH");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    cli.add_flag("--fps", o.showFps, "Show the frame rate in a corner");
+    cli.add_option("--input", o.inputScript, "Replay the timed pointer and key events of this file")
+        ->check(CLI::ExistingFile);
+    cli.add_option_function<std::vector<std::string>>(
+           "--screenshot",
+           [&o](const std::vector<std::string>& values) {
+               for (const std::string& text : values) {
+                   ScreenshotRequest shot;
+                   if (std::string why = ParseShot(text, shot); !why.empty())
+                       throw CLI::ValidationError("--screenshot", why);
+                   o.screenshots.push_back(shot);
+               }
+           },
+           "Write a PNG of the screen after SECONDS of real time; repeatable")
+        ->type_name("FILE@SECONDS")
+        ->take_all();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -4,8 +4,15 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ff::app {
+
+// A picture to write once the game has run for `at` seconds of real (unscaled) time.
+struct ScreenshotRequest {
+    std::string path;
+    double at = 0;
+};
 
 // What the fangforge program was asked to do.
 struct Options {
@@ -18,6 +25,12 @@ struct Options {
     uint64_t seed = 0;
     bool offline = false;
     bool verbose = false;
+    int width = 540;  // window (or off-screen picture) size in pixels
+    int height = 960;
+    bool fullscreen = false;
+    bool showFps = false;
+    std::string inputScript;  // timed input events to replay; empty = none
+    std::vector<ScreenshotRequest> screenshots;
 };
 
 // Parses the command line. Returns the exit code when the program should stop now (help

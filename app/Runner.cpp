@@ -1,67 +1,215 @@
 #include "app/Runner.h"
 
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
+#include <memory>
 #include <ostream>
+#include <thread>
 
+#include "addons/haptics/HapticsSystem.h"
+#include "app/AudioOutput.h"
+#include "app/FrameClock.h"
+#include "app/FramePacer.h"
+#include "app/GameSession.h"
+#include "app/Screenshot.h"
+#include "app/SdlInput.h"
+#include "app/Window.h"
+#include "app/gl/GlRenderer.h"
+#include "app/gl/OffscreenContext.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneData.h"
-#include "engine/platform/Preferences.h"
+#include "engine/render/Screen.h"
 
 namespace ff::app {
 
-namespace fs = std::filesystem;
+namespace {
 
-int RunHeadless(const Options& o, std::ostream& out) {
-    World world(WorldOptions{nullptr, o.seed});
-    world.MakeCurrent();
-    world.log().SetMinimumLevel(o.verbose ? LogLevel::Debug : LogLevel::Info);
-    world.log().AddSink(
-        [&out](const LogEntry& e) { out << '[' << LogLevelName(e.level) << "] " << e.message << '\n'; });
+using Clock = std::chrono::steady_clock;
 
-    fs::path dataDir = o.dataDir.empty() ? Preferences::DefaultFolder() : fs::path(o.dataDir);
-    world.UsePreferences(Preferences::OpenFile(dataDir / Preferences::kFileName, world.log()));
-    if (o.offline) world.app().SetInternetReachability(NetworkReachability::NotReachable);
+double Seconds(Clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
 
-    fs::path assets = o.assetDir.empty() ? fs::path(FF_DEFAULT_ASSET_DIR) : fs::path(o.assetDir);
-    std::error_code ec;
-    if (!fs::is_regular_file(assets / "build.json", ec)) {
-        out << "fangforge: no build.json in the asset folder " << assets.string() << " (use --assets DIR)\n";
-        return kExitSceneFailed;
-    }
-    InstallSceneData(world, assets);
+long MillisecondsSince(Clock::time_point t) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
 
-    SceneManager& scenes = world.scenes();
-    if (scenes.sceneCountInBuildSettings() == 0) {
-        out << "fangforge: the build list in " << (assets / "build.json").string() << " names no scene\n";
-        return kExitSceneFailed;
+}  // namespace
+
+int RunHeadless(const Options& o, std::ostream& out, std::chrono::steady_clock::time_point started) {
+    // The off-screen context comes first: without it the screenshots asked for cannot be made,
+    // and it is better to say so before running than after.
+    std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<GlRenderer> renderer;
+    if (!o.screenshots.empty()) {
+        std::string error;
+        context = OffscreenContext::Create(o.width, o.height, error);
+        if (context != nullptr && context->MakeCurrent()) {
+            renderer = std::make_unique<GlRenderer>();
+            if (!renderer->Init(error)) renderer.reset();
+        }
+        if (renderer == nullptr) {
+            out << "fangforge: no off-screen OpenGL for --screenshot: " << error << '\n';
+            return kExitSceneFailed;
+        }
     }
-    std::string target = o.scene.empty() ? scenes.buildList().front() : o.scene;
-    if (scenes.GetBuildIndex(target) < 0) {
-        out << "fangforge: scene '" << target << "' is not in the build list; it has:";
-        for (const std::string& name : scenes.buildList())
-            out << ' ' << name;
-        out << '\n';
-        return kExitUsage;
-    }
-    scenes.LoadScene(target);
-    world.Step(o.step);
-    if (world.activeScene().name() != target) {
-        out << "fangforge: scene '" << target << "' did not load (see the errors above)\n";
-        return kExitSceneFailed;
-    }
+
+    GameSession session(o, out);
+    if (auto code = session.Open(o.step)) return *code;
+    World& world = session.world();
+    if (o.verbose) out << "fangforge: first frame after " << MillisecondsSince(started) << " ms\n";
+
+    auto shoot = [&] {
+        for (const ScreenshotRequest& shot : session.TakeDueScreenshots()) {
+            context->MakeCurrent();
+            renderer->Render(world, o.width, o.height);
+            WriteScreenshot(shot.path, o.width, o.height, world.log());
+        }
+    };
+    if (renderer) shoot();
 
     // Count frames rather than add up seconds, so the run length does not drift.
-    long frames = 1;
     const long total = o.seconds < 0 ? -1 : std::lround(o.seconds / o.step);
-    while ((total < 0 || frames < total) && !world.app().quitRequested()) {
-        world.Step(o.step);
-        ++frames;
+    while ((total < 0 || session.frames() < total) && !session.quitRequested()) {
+        session.Step(o.step);
+        if (renderer) shoot();
     }
-    world.Shutdown();
-    out << "fangforge: " << frames << " frames (" << static_cast<double>(frames) * o.step << " s) in scene '"
-        << world.activeScene().name() << "'" << (world.app().quitRequested() ? ", quit by the game" : "")
-        << '\n';
+    if (renderer && session.screenshotsLeft())
+        world.log().Warning("the run ended before every screenshot's time came");
+    session.Finish();
+    if (context) context->MakeCurrent();  // the renderer is released with its context current
+    renderer.reset();
+    return kExitOk;
+}
+
+}  // namespace ff::app
+
+namespace ff::app {
+
+int RunWindowed(const Options& options, std::ostream& out, std::chrono::steady_clock::time_point started) {
+    // Touches are read as touches; SDL's made-up mouse events for them would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::string error;
+    std::unique_ptr<Window> window =
+        Window::Open("Fangforge", options.width, options.height, options.fullscreen, error);
+    if (window == nullptr) {
+        out << "fangforge: cannot open a window (" << error << "); use --headless to run without a display\n";
+        return kExitNoDisplay;
+    }
+    GlRenderer renderer;
+    if (!renderer.Init(error)) {
+        out << "fangforge: the renderer did not start: " << error << '\n';
+        return kExitSceneFailed;
+    }
+
+    // The game lays out against the pixels actually drawn from its first frame on.
+    Options o = options;
+    window->DrawableSize(o.width, o.height);
+    GameSession session(o, out);
+    World& world = session.world();
+    world.app().SetUrlOpener(&Application::LaunchWithXdgOpen);
+    world.GetSystem<HapticsSystem>().SetOutput([&world](const HapticEvent& e) {
+        world.log().Debug(e.kind == HapticKind::Vibration ? "vibration (not played on desktop)"
+                                                          : "haptic pulse (not played on desktop)");
+    });
+    if (auto code = session.Open(1.0 / FramePacer::kDefaultRate)) return *code;
+
+    AudioOutput audio;
+    audio.Open(world.log());
+    SdlInput input;
+    FrameClock clock(Seconds(Clock::now()));
+    FramePacer pacer;
+    bool focused = true;
+    bool minimised = false;
+    bool firstFrame = true;
+    bool running = true;
+    std::string fpsText;
+    double fpsSince = Seconds(Clock::now());
+    int fpsFrames = 0;
+
+    auto setPaused = [&](bool paused) {
+        if (paused == clock.paused()) return;
+        double now = Seconds(Clock::now());
+        if (paused) {
+            clock.Pause(now);
+            input.ReleaseAll(world.input());
+        } else {
+            clock.Resume(now);
+            fpsSince = now;
+            fpsFrames = 0;
+        }
+        audio.SetPaused(paused);
+        world.SetApplicationPaused(paused);
+        world.log().Debug(paused ? "paused: the window is out of focus or minimised" : "resumed");
+    };
+
+    while (running) {
+        SDL_Event event;
+        // Paused, nothing moves: sleep on the event queue instead of polling it.
+        bool wait = clock.paused();
+        while (wait ? SDL_WaitEvent(&event) != 0 : SDL_PollEvent(&event) != 0) {
+            wait = false;
+            if (event.type == SDL_QUIT) running = false;
+            if (event.type == SDL_WINDOWEVENT) {
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised = false;
+                        break;
+                    default:
+                        break;
+                }
+                setPaused(!focused || minimised);
+            }
+            if (!clock.paused()) input.Handle(event, world.input());
+        }
+        if (!running || clock.paused()) continue;
+
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        window->Size(ww, wh);
+        window->DrawableSize(dw, dh);
+        input.SetSizes(ww, wh, dw, dh);
+        world.GetSystem<ScreenSize>().Set(dw, dh);
+
+        session.Step(clock.Tick(Seconds(Clock::now())));
+        window->SetRelativeMouse(world.input().cursorLocked());
+
+        renderer.Render(world, dw, dh, RenderOptions{false, fpsText});
+        for (const ScreenshotRequest& shot : session.TakeDueScreenshots())
+            WriteScreenshot(shot.path, dw, dh, world.log());
+        window->Swap();
+        if (firstFrame && o.verbose)
+            out << "fangforge: first frame after " << MillisecondsSince(started) << " ms ("
+                << (window->vsync() ? "vsync" : "no vsync") << ", " << dw << "x" << dh << ")\n";
+        firstFrame = false;
+        audio.Feed(world.GetSystem<AudioSystem>());
+
+        double now = Seconds(Clock::now());
+        ++fpsFrames;
+        if (o.showFps && now - fpsSince >= 0.5) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.0f fps", fpsFrames / (now - fpsSince));
+            fpsText = text;
+            fpsSince = now;
+            fpsFrames = 0;
+        }
+        if (session.quitRequested() || (o.seconds >= 0 && session.realTime() >= o.seconds - 1e-6)) break;
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(pacer.SleepBeforeNextFrame(now, world.app().targetFrameRate())));
+    }
+    session.Finish();
     return kExitOk;
 }
 
