@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/ui/Button.h"
 #include "tests/game/audio/SoundsTestSupport.h"
 
 namespace ff::game {
@@ -264,14 +263,36 @@ TEST(SoundsManagerTest, SlidersSetTheMixerAndRecordTheirValues) {
     EXPECT_FLOAT_EQ(w.world().prefs().GetFloat("G_Sound"), -20);
 }
 
-TEST(SoundsManagerTest, SettingsPanelOpensAndItsOkButtonClosesIt) {
+// The panel as the player works it with the pointer on a 540 x 960 screen.
+TEST(SoundsManagerTest, TheSettingsPanelWorksWithThePointer) {
     SoundsWorld w;
-    ASSERT_TRUE(w.Load("02_MainMenu")) << w.errors();
+    w.AddScene("09_SoundsPointer", R"({"objects": [{"name": "Events", "components": [{"type": "EventSystem"}]},
+        {"prefab": "prefabs/SoundsManager"}]})");
+    ASSERT_TRUE(w.Load("09_SoundsPointer")) << w.errors();
     SoundsManager& m = w.manager();
+    auto click = [&](Vector2 at) {
+        w.SetMouse(at);
+        w.MouseButton(0, true);
+        w.Step();
+        w.MouseButton(0, false);
+        w.Step();
+    };
+    click({270, 640});  // where the music switch will be: nothing there while the panel is shut
+    EXPECT_EQ(w.Pref("Music"), 1);
+
     m.SettingsPanel();
     EXPECT_TRUE(m.Settings->activeInHierarchy());
-    ASSERT_TRUE(w.Get<Button>("/SoundsManager/SettingsCanvas/Settings/Window/Ok")->Press());
+    click({270, 640});
+    EXPECT_EQ(w.Pref("Music"), 0);
+    EXPECT_FALSE(m.MusicSource->isPlaying());
+    click({270, 492});
+    EXPECT_EQ(w.Pref("Vibration"), 0);
+    click({82, 378});  // the left end of the sound volume
+    EXPECT_FLOAT_EQ(m.SoundsSlider->value(), -80);
+    EXPECT_FLOAT_EQ(w.world().prefs().GetFloat("G_Sound"), -80);
+    click({270, 220});  // OK
     EXPECT_FALSE(m.Settings->activeSelf());
+    EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
 }
 
 }  // namespace
