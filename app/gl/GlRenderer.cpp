@@ -1,30 +1,537 @@
-#include "GlRenderer.h"
+#include "app/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/gl/GlBatch.h"
+#include "app/gl/GlMeshCache.h"
+#include "app/gl/GlProgram.h"
+#include "app/gl/GlShaderSources.h"
+#include "app/gl/GlTextCache.h"
+#include "app/gl/GlTextureCache.h"
+#include "app/gl/GlUiPass.h"
+#include "engine/core/DebugDraw.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRegistry.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderSettings.h"
+#include "engine/render/ScreenOverlay.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+
+#ifndef FF_FONT_DIR
+#define FF_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
 namespace ff::app {
 
-struct GlRenderer::Impl {};
+namespace {
+
+constexpr int kMaxLights = 4;
+constexpr int kTransparentQueue = 3000;
+// Caches of assets that are gone are swept this often (frames).
+constexpr uint64_t kSweepInterval = 60;
+
+bool Finite(const Matrix4x4& m) {
+    for (float v : m.m)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// One mesh or sprite to draw, with everything its draw call needs.
+struct DrawItem {
+    Matrix4x4 model;
+    float normal[9];
+    const GlMeshCache::Gpu* gpu = nullptr;
+    GLuint texture = 0;
+    Color color = Color::white;
+    float uvTransform[4] = {1, 1, 0, 0};
+    bool lit = true;
+    bool twoSided = false;
+    bool mirrored = false;  // a negative scale turns the winding round
+    int queue = 2000;
+    int order = 0;
+    float distance = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ready = false;
+    bool es = false;
+    GlProgram surface;
+    GlProgram flat;
+    GlProgram imagePass;
+    struct {
+        GLint model, viewProjection, normalMatrix, uvTransform, color, lit, ambient, lightCount,
+            lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, mainTex;
+    } su{};
+    struct {
+        GLint mainTex, passTex, color, uvTransform;
+    } pu{};
+    GlTextureCache textures;
+    GlMeshCache meshes;
+    GlTextCache texts;
+    GlBatch batch;
+    GlUiPass ui{batch, textures, texts};
+    GLuint emptyVao = 0;
+    GLuint particleTexture = 0;
+    GLuint sceneCopy = 0;
+    int sceneCopyWidth = 0;
+    int sceneCopyHeight = 0;
+    uint64_t frame = 0;
+
+    // Filled each frame; kept so a frame allocates nothing once they have grown.
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    std::vector<const Light*> lights;
+    std::vector<const ParticleSystem*> particles;
+    std::vector<Canvas*> canvases;
+
+    ~Impl() {
+        if (emptyVao != 0) glDeleteVertexArrays(1, &emptyVao);
+        if (particleTexture != 0) glDeleteTextures(1, &particleTexture);
+        if (sceneCopy != 0) glDeleteTextures(1, &sceneCopy);
+    }
+
+    bool Init(std::string& error);
+    void MakeParticleTexture();
+    void Collect(const GameObject& object, int cullingMask, const Vector3& eye);
+    void AddRenderer(const Renderer& renderer, const Vector3& eye);
+    void DrawScene(World& world, Camera& camera, int width, int height, const RenderOptions& options);
+    void SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye);
+    void DrawItems(const std::vector<DrawItem>& items);
+    void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
+    void DrawDebugLines(World& world, const Matrix4x4& viewProjection);
+    void DrawImagePasses(const Camera& camera, int width, int height);
+};
+
+bool GlRenderer::Impl::Init(std::string& error) {
+    es = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (version < (es ? 30 : 33)) {
+        error = "the renderer needs OpenGL 3.3 or OpenGL ES 3.0; this context offers " +
+                std::to_string(version / 10) + "." + std::to_string(version % 10);
+        return false;
+    }
+    if (!surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, error) ||
+        !flat.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, es, error) ||
+        !imagePass.Build("image pass", shaders::kImagePassVertex, shaders::kImagePassFragment, es, error))
+        return false;
+    su.model = surface.Uniform("uModel");
+    su.viewProjection = surface.Uniform("uViewProjection");
+    su.normalMatrix = surface.Uniform("uNormalMatrix");
+    su.uvTransform = surface.Uniform("uUvTransform");
+    su.color = surface.Uniform("uColor");
+    su.lit = surface.Uniform("uLit");
+    su.ambient = surface.Uniform("uAmbient");
+    su.lightCount = surface.Uniform("uLightCount");
+    su.lightPosition = surface.Uniform("uLightPosition");
+    su.lightColor = surface.Uniform("uLightColor");
+    su.lightSpot = surface.Uniform("uLightSpot");
+    su.cameraPosition = surface.Uniform("uCameraPosition");
+    su.fog = surface.Uniform("uFog");
+    su.fogColor = surface.Uniform("uFogColor");
+    su.mainTex = surface.Uniform("uMainTex");
+    pu.mainTex = imagePass.Uniform("uMainTex");
+    pu.passTex = imagePass.Uniform("uPassTex");
+    pu.color = imagePass.Uniform("uColor");
+    pu.uvTransform = imagePass.Uniform("uUvTransform");
+    textures.Init();
+    batch.Init(flat);
+    glGenVertexArrays(1, &emptyVao);
+    MakeParticleTexture();
+    if (!texts.Open(std::string(FF_FONT_DIR) + "/DejaVuSans.ttf", error)) return false;
+    ready = true;
+    return true;
+}
+
+// Particles are soft round dots: white, fading out towards the rim, tinted per particle.
+void GlRenderer::Impl::MakeParticleTexture() {
+    constexpr int kSize = 32;
+    std::vector<uint8_t> pixels(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1 - r) * 3, 0.0f, 1.0f);
+            uint8_t* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(a * 255));
+        }
+    }
+    glGenTextures(1, &particleTexture);
+    glBindTexture(GL_TEXTURE_2D, particleTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// One walk over the live objects gathers what the frame draws; inactive branches and switched-off
+// components are left out.
+void GlRenderer::Impl::Collect(const GameObject& object, int cullingMask, const Vector3& eye) {
+    if (!object.activeSelf() || object.destroying()) return;
+    const int layer = object.layer();
+    const bool seen = layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+    for (const auto& owned : object.components()) {
+        const Component* component = owned.get();
+        if (component->destroying()) continue;
+        if (const auto* renderer = dynamic_cast<const Renderer*>(component)) {
+            if (seen && renderer->enabled()) AddRenderer(*renderer, eye);
+        } else if (const auto* light = dynamic_cast<const Light*>(component)) {
+            if (light->enabled() && light->intensity > 0) lights.push_back(light);
+        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component)) {
+            if (seen && system->enabled() && system->particleCount() > 0) particles.push_back(system);
+        } else if (const auto* canvasConst = dynamic_cast<const Canvas*>(component)) {
+            if (canvasConst->enabled() && canvasConst->isRootCanvas())
+                canvases.push_back(const_cast<Canvas*>(canvasConst));
+        }
+    }
+    for (const Transform* child : object.transform().children())
+        Collect(child->gameObject(), cullingMask, eye);
+}
+
+void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye) {
+    DrawItem item;
+    item.model = renderer.transform().localToWorldMatrix();
+    if (!Finite(item.model)) return;
+    const Material* material = renderer.sharedMaterial();
+    item.order = renderer.sortingOrder;
+    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
+        const Sprite* picture = sprite->sprite.get();
+        if (picture == nullptr) return;
+        const Bounds box = sprite->localBounds();
+        if (!Finite(box.center) || !Finite(box.extents)) return;
+        const Vector3 size = box.size();
+        item.model = item.model * Matrix4x4::Translate(box.center) * Matrix4x4::Scale({size.x, size.y, 1});
+        item.gpu = meshes.Get(Mesh::Primitive(PrimitiveType::Quad));
+        item.texture = textures.Get(picture->texture.get());
+        item.color = sprite->color * (material != nullptr ? material->color : Color::white);
+        const Rect uv = picture->uvRect();
+        item.uvTransform[0] = sprite->flipX ? -uv.width : uv.width;
+        item.uvTransform[1] = sprite->flipY ? -uv.height : uv.height;
+        item.uvTransform[2] = sprite->flipX ? uv.xMax() : uv.x;
+        item.uvTransform[3] = sprite->flipY ? uv.yMax() : uv.y;
+        item.lit = false;
+        item.twoSided = true;
+        item.queue = std::max(kTransparentQueue, material != nullptr ? material->renderQueue : 0);
+    } else {
+        Mesh* mesh = nullptr;
+        if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer))
+            mesh = meshRenderer->mesh();
+        else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer))
+            mesh = skinned->sharedMesh.get();
+        item.gpu = meshes.Get(mesh);
+        if (material != nullptr) {
+            item.texture = textures.Get(material->mainTexture.get());
+            item.color = material->color;
+            item.uvTransform[0] = material->mainTextureScale.x;
+            item.uvTransform[1] = material->mainTextureScale.y;
+            item.uvTransform[2] = material->mainTextureOffset.x;
+            item.uvTransform[3] = material->mainTextureOffset.y;
+            item.lit = material->shader.find("Unlit") == std::string::npos;
+            item.queue = material->renderQueue;
+        } else {
+            item.texture = textures.white();
+        }
+    }
+    if (item.gpu == nullptr) return;
+    const Matrix4x4 inverse = item.model.inverse();
+    if (!Finite(inverse) || inverse.determinant() == 0) return;  // scaled to nothing: nothing to see
+    // The normal matrix is the inverse transpose of the upper 3 x 3.
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            item.normal[c * 3 + r] = inverse(c, r);
+    item.mirrored = item.model.determinant() < 0;
+    const Vector3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
+    item.distance = (centre - eye).sqrMagnitude();
+    (item.queue >= kTransparentQueue ? transparent : opaque).push_back(item);
+}
+
+void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye) {
+    const SceneRenderSettings& settings = world.GetSystem<SceneRenderSettings>();
+    glUseProgram(surface.id());
+    glUniform1i(su.mainTex, 0);
+    glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniform3f(su.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3f(su.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+    float fogMode = 0;
+    if (settings.fog) fogMode = static_cast<float>(static_cast<int>(settings.fogMode));
+    glUniform4f(su.fog, fogMode, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    glUniform3f(su.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+
+    // The brightest few lights, directional ones taking their place like any other.
+    std::stable_sort(lights.begin(), lights.end(),
+                     [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+    float position[kMaxLights * 4] = {};
+    float colour[kMaxLights * 4] = {};
+    float spot[kMaxLights * 4] = {};
+    int count = 0;
+    for (const Light* light : lights) {
+        if (count == kMaxLights) break;
+        const Transform& t = light->transform();
+        const Vector3 forward = t.forward();
+        const Vector3 where = light->type == LightType::Directional ? forward : t.position();
+        if (!Finite(where) || !Finite(forward) || !std::isfinite(light->intensity)) continue;
+        float* p = &position[count * 4];
+        p[0] = where.x;
+        p[1] = where.y;
+        p[2] = where.z;
+        p[3] = light->type == LightType::Directional ? 0.0f : 1.0f;
+        float* c = &colour[count * 4];
+        c[0] = light->color.r * light->intensity;
+        c[1] = light->color.g * light->intensity;
+        c[2] = light->color.b * light->intensity;
+        c[3] = light->range;
+        float* s = &spot[count * 4];
+        s[0] = forward.x;
+        s[1] = forward.y;
+        s[2] = forward.z;
+        s[3] =
+            light->type == LightType::Spot ? std::cos(light->spotAngle * 0.5f * 3.14159265f / 180.0f) : -2.0f;
+        ++count;
+    }
+    glUniform1i(su.lightCount, count);
+    glUniform4fv(su.lightPosition, kMaxLights, position);
+    glUniform4fv(su.lightColor, kMaxLights, colour);
+    glUniform4fv(su.lightSpot, kMaxLights, spot);
+}
+
+void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
+    GLuint boundVao = 0;
+    GLuint boundTexture = 0;
+    int cull = -1;
+    int mirrored = -1;
+    int lit = -1;
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawItem& item : items) {
+        if (item.gpu->vao != boundVao) glBindVertexArray(boundVao = item.gpu->vao);
+        if (item.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = item.texture);
+        if (cull != (item.twoSided ? 0 : 1)) {
+            cull = item.twoSided ? 0 : 1;
+            if (cull != 0)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        // Front faces wind clockwise on screen in the engine's left-handed space.
+        if (mirrored != (item.mirrored ? 1 : 0)) {
+            mirrored = item.mirrored ? 1 : 0;
+            glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        }
+        if (lit != (item.lit ? 1 : 0)) {
+            lit = item.lit ? 1 : 0;
+            glUniform1f(su.lit, item.lit ? 1.0f : 0.0f);
+        }
+        glUniformMatrix4fv(su.model, 1, GL_FALSE, item.model.m);
+        glUniformMatrix3fv(su.normalMatrix, 1, GL_FALSE, item.normal);
+        glUniform4f(su.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        glUniform4fv(su.uvTransform, 1, item.uvTransform);
+        glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawParticles(const Matrix4x4& viewProjection, const Camera& camera) {
+    if (particles.empty()) return;
+    const Vector3 right = camera.transform().right();
+    const Vector3 up = camera.transform().up();
+    batch.Begin(viewProjection);
+    batch.Use(particleTexture);
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const ParticleSystem* system : particles) {
+        for (const Particle& p : system->particles()) {
+            const Vector3 at = system->WorldPosition(p);
+            const float half = p.size * 0.5f;
+            if (!Finite(at) || !std::isfinite(half) || half <= 0) continue;
+            const Vector3 r = right * half;
+            const Vector3 u = up * half;
+            const Vector3 corners[4] = {at - r - u, at + r - u, at + r + u, at - r + u};
+            batch.Quad(corners, uv, p.color);
+        }
+    }
+    batch.Flush();
+}
+
+void GlRenderer::Impl::DrawDebugLines(World& world, const Matrix4x4& viewProjection) {
+    const DebugDraw* debug = world.FindSystem<DebugDraw>();
+    if (debug == nullptr || debug->lines().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    batch.Begin(viewProjection, GL_LINES);
+    batch.Use(textures.white());
+    for (const DebugDraw::Line& line : debug->lines())
+        if (Finite(line.from) && Finite(line.to)) batch.Line(line.from, line.to, line.color);
+    batch.Flush();
+}
+
+// Each pass reads the image drawn so far (copied into a texture) and draws over the whole view.
+void GlRenderer::Impl::DrawImagePasses(const Camera& camera, int width, int height) {
+    bool any = false;
+    for (const Ref<Material>& pass : camera.imagePasses)
+        any = any || static_cast<bool>(pass);
+    if (!any) return;
+    glActiveTexture(GL_TEXTURE0);
+    if (sceneCopy == 0) glGenTextures(1, &sceneCopy);
+    glBindTexture(GL_TEXTURE_2D, sceneCopy);
+    if (sceneCopyWidth != width || sceneCopyHeight != height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        sceneCopyWidth = width;
+        sceneCopyHeight = height;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(imagePass.id());
+    glUniform1i(pu.mainTex, 0);
+    glUniform1i(pu.passTex, 1);
+    glBindVertexArray(emptyVao);
+    for (const Ref<Material>& ref : camera.imagePasses) {
+        const Material* material = ref.get();
+        if (material == nullptr) continue;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, textures.Get(material->mainTexture.get()));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneCopy);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+        glUniform4f(pu.color, material->color.r, material->color.g, material->color.b, material->color.a);
+        glUniform4f(pu.uvTransform, material->mainTextureScale.x, material->mainTextureScale.y,
+                    material->mainTextureOffset.x, material->mainTextureOffset.y);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int height,
+                                 const RenderOptions& options) {
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Matrix4x4 projection =
+        camera.ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+    const Matrix4x4 viewProjection = projection * view;
+    const Vector3 eye = camera.transform().position();
+    if (!Finite(viewProjection) || !Finite(eye)) return;
+
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.gpu < b.gpu;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.order != b.order) return a.order < b.order;
+        return a.distance > b.distance;
+    });
+
+    SetFrameUniforms(world, viewProjection, eye);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+    DrawItems(opaque);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(transparent);
+    glDisable(GL_CULL_FACE);
+    DrawParticles(viewProjection, camera);
+    if (options.debugLines) DrawDebugLines(world, viewProjection);
+    glDepthMask(GL_TRUE);
+    DrawImagePasses(camera, width, height);
+}
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string& error) {
-    error.clear();
-    return true;
+    if (impl_->ready) return true;
+    return impl_->Init(error);
 }
 
-void GlRenderer::Render(World&, int width, int height, const RenderOptions&) {
+void GlRenderer::Render(World& world, int width, int height, const RenderOptions& options) {
+    Impl& im = *impl_;
+    if (!im.ready || width < 1 || height < 1) return;
+    ++im.frame;
+    im.opaque.clear();
+    im.transparent.clear();
+    im.lights.clear();
+    im.particles.clear();
+    im.canvases.clear();
+
+    CameraRegistry& cameras = world.GetSystem<CameraRegistry>();
+    Camera* camera = cameras.main();
+    if (camera == nullptr) {
+        for (Camera* c : cameras.cameras()) {
+            if (c->enabled() && c->gameObject().activeInHierarchy()) {
+                camera = c;
+                break;
+            }
+        }
+    }
+    const int mask = camera != nullptr ? camera->cullingMask : 0;
+    const Vector3 eye = camera != nullptr ? camera->transform().position() : Vector3{};
+    for (Scene* scene : {&world.activeScene(), &world.persistentScene()})
+        for (const GameObject* root : scene->roots())
+            im.Collect(*root, mask, eye);
+
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    const Color background = camera != nullptr ? camera->backgroundColor : Color::black;
+    glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera != nullptr) {
+        cameras.SetCurrent(camera);
+        im.DrawScene(world, *camera, width, height, options);
+        cameras.SetCurrent(nullptr);
+    }
+
+    im.ui.Begin(width, height, im.frame);
+    if (const ScreenOverlay* overlay = world.FindSystem<ScreenOverlay>()) im.ui.DrawOverlay(*overlay);
+    im.ui.DrawCanvases(im.canvases);
+    if (!options.overlayText.empty()) im.ui.DrawCornerText(options.overlayText);
+    im.ui.End();
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+
+    if (options.debugLines) {
+        DebugDraw& debug = world.GetSystem<DebugDraw>();
+        if (!debug.enabled()) debug.SetEnabled(true);
+    }
+    if (im.frame % kSweepInterval == 0) {
+        im.textures.Sweep();
+        im.meshes.Sweep();
+    }
+    if (im.frame % 30 == 0) im.texts.Sweep(im.frame);
 }
 
 std::size_t GlRenderer::cachedTextureCount() const {
-    return 0;
+    return impl_->textures.size() + impl_->texts.size();
 }
 std::size_t GlRenderer::cachedMeshCount() const {
-    return 0;
+    return impl_->meshes.size();
 }
 
 std::vector<uint8_t> ReadPixels(int width, int height) {

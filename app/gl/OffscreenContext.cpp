@@ -3,6 +3,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <cstdio>
 #include <mutex>
 
 namespace ff::app {
@@ -17,6 +18,12 @@ struct DisplayChoice {
     std::string error;
 };
 
+std::string EglError() {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(eglGetError()));
+    return text;
+}
+
 bool HasExtension(const char* list, const char* name) {
     if (list == nullptr) return false;
     const std::string all = std::string(" ") + list + " ";
@@ -30,7 +37,7 @@ EGLDisplay TryInitialise(EGLDisplay display, std::string& why, const char* what)
     }
     EGLint major = 0, minor = 0;
     if (eglInitialize(display, &major, &minor) != EGL_TRUE) {
-        why += std::string(what) + ": eglInitialize failed (0x" + std::to_string(eglGetError()) + "); ";
+        why += std::string(what) + ": eglInitialize failed (" + EglError() + "); ";
         return EGL_NO_DISPLAY;
     }
     return display;
@@ -93,7 +100,9 @@ struct OffscreenContext::Impl {
     GLuint depth = 0;
 };
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string& error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string& error,
+                                                           Api api) {
+    const bool es = api == Api::OpenGlEs30;
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
         error = "off-screen context: bad size " + std::to_string(width) + " x " + std::to_string(height);
         return nullptr;
@@ -103,14 +112,15 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
         error = "off-screen context: " + choice.error;
         return nullptr;
     }
-    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
-        error = "off-screen context: this EGL has no desktop OpenGL (eglBindAPI failed)";
+    if (eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API) != EGL_TRUE) {
+        error = std::string("off-screen context: this EGL has no ") + (es ? "OpenGL ES" : "desktop OpenGL") +
+                " (eglBindAPI failed)";
         return nullptr;
     }
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
                                     choice.surfaceless ? 0 : EGL_PBUFFER_BIT,
                                     EGL_RENDERABLE_TYPE,
-                                    EGL_OPENGL_BIT,
+                                    es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                     EGL_RED_SIZE,
                                     8,
                                     EGL_GREEN_SIZE,
@@ -122,22 +132,25 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     EGLint configCount = 0;
     if (eglChooseConfig(choice.display, configAttribs, &config, 1, &configCount) != EGL_TRUE ||
         configCount < 1) {
-        error = "off-screen context: no EGL configuration renders desktop OpenGL";
+        error = std::string("off-screen context: no EGL configuration renders ") +
+                (es ? "OpenGL ES 3" : "OpenGL");
         return nullptr;
     }
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+    const EGLint desktopAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
                                      3,
                                      EGL_CONTEXT_MINOR_VERSION,
                                      3,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
+    const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint* contextAttribs = es ? esAttribs : desktopAttribs;
     auto impl = std::make_unique<Impl>();
     impl->display = choice.display;
     impl->context = eglCreateContext(choice.display, config, EGL_NO_CONTEXT, contextAttribs);
     if (impl->context == EGL_NO_CONTEXT) {
-        error = "off-screen context: the driver refused an OpenGL 3.3 core context (EGL error " +
-                std::to_string(eglGetError()) + ")";
+        error = std::string("off-screen context: the driver refused an ") +
+                (es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context (EGL error " + EglError() + ")";
         return nullptr;
     }
     if (!choice.surfaceless) {

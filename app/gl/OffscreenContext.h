@@ -9,8 +9,13 @@ namespace ff::app {
 // into a framebuffer object of RGBA8 colour and depth. Used for screenshots and tests.
 class OffscreenContext {
 public:
+    // Desktop 3.3 core is what the player draws with; ES 3.0 checks that the renderer stays
+    // within what phones take.
+    enum class Api { OpenGl33Core, OpenGlEs30 };
+
     // nullptr and a reason in `error` when no such context can be made on this machine.
-    [[nodiscard]] static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string& error);
+    [[nodiscard]] static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string& error,
+                                                                  Api api = Api::OpenGl33Core);
 
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;

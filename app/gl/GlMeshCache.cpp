@@ -1,0 +1,103 @@
+#include "app/gl/GlMeshCache.h"
+
+#include <cmath>
+
+namespace ff::app {
+
+GlMeshCache::~GlMeshCache() {
+    Clear();
+}
+
+GlMeshCache::Key GlMeshCache::KeyOf(const Mesh& mesh) {
+    return {mesh.vertices().data(), mesh.normals().data(), mesh.uv().data(), mesh.triangles().data(),
+            mesh.vertices().size(), mesh.normals().size(), mesh.uv().size(), mesh.triangles().size()};
+}
+
+const GlMeshCache::Gpu* GlMeshCache::Get(Mesh* mesh) {
+    if (mesh == nullptr) return nullptr;
+    auto [it, added] = entries_.try_emplace(mesh);
+    Entry& entry = it->second;
+    const Key key = KeyOf(*mesh);
+    if (added || entry.asset.get() != mesh || !(entry.key == key)) {
+        entry.asset = mesh;
+        entry.key = key;
+        Upload(entry, *mesh);
+    }
+    return entry.sound ? &entry.gpu : nullptr;
+}
+
+void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
+    const auto& vertices = mesh.vertices();
+    const auto& normals = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& triangles = mesh.triangles();
+    entry.sound =
+        mesh.problem().empty() && !vertices.empty() && !triangles.empty() && triangles.size() % 3 == 0;
+    if (!entry.sound) {
+        Free(entry.gpu);
+        return;
+    }
+    // Missing normals or coordinates are drawn facing up and at the texture's corner.
+    const bool haveNormals = normals.size() == vertices.size();
+    const bool haveUv = uv.size() == vertices.size();
+    scratch_.resize(vertices.size() * 8);
+    float* out = scratch_.data();
+    for (std::size_t i = 0; i < vertices.size(); ++i, out += 8) {
+        out[0] = vertices[i].x;
+        out[1] = vertices[i].y;
+        out[2] = vertices[i].z;
+        out[3] = haveNormals ? normals[i].x : 0.0f;
+        out[4] = haveNormals ? normals[i].y : 1.0f;
+        out[5] = haveNormals ? normals[i].z : 0.0f;
+        out[6] = haveUv ? uv[i].x : 0.0f;
+        out[7] = haveUv ? uv[i].y : 0.0f;
+    }
+    Gpu& gpu = entry.gpu;
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(uint32_t)),
+                 triangles.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(triangles.size());
+}
+
+void GlMeshCache::Free(Gpu& gpu) {
+    if (gpu.vao != 0) glDeleteVertexArrays(1, &gpu.vao);
+    if (gpu.vbo != 0) glDeleteBuffers(1, &gpu.vbo);
+    if (gpu.ibo != 0) glDeleteBuffers(1, &gpu.ibo);
+    gpu = {};
+}
+
+void GlMeshCache::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.asset) {
+            Free(it->second.gpu);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlMeshCache::Clear() {
+    for (auto& [key, entry] : entries_)
+        Free(entry.gpu);
+    entries_.clear();
+}
+
+}  // namespace ff::app

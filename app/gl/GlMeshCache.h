@@ -1,0 +1,63 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Mesh.h"
+
+namespace ff::app {
+
+// GL copies of meshes (interleaved position, normal, uv; 32-bit indices). Meshes carry no
+// revision, so a mesh is uploaded again when its arrays are replaced or change length; its
+// buffers are freed once the asset is gone.
+class GlMeshCache {
+public:
+    struct Gpu {
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLuint ibo = 0;
+        GLsizei indexCount = 0;
+    };
+
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // nullptr for no mesh, an empty one or one that is not sound (see Mesh::problem()).
+    const Gpu* Get(Mesh* mesh);
+    void Sweep();
+    void Clear();
+    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Key {
+        const void* vertices = nullptr;
+        const void* normals = nullptr;
+        const void* uv = nullptr;
+        const void* triangles = nullptr;
+        std::size_t vertexCount = 0;
+        std::size_t normalCount = 0;
+        std::size_t uvCount = 0;
+        std::size_t indexCount = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Ref<Mesh> asset;
+        Key key;
+        bool sound = false;
+        Gpu gpu;
+    };
+    static Key KeyOf(const Mesh& mesh);
+    void Upload(Entry& entry, const Mesh& mesh);
+    static void Free(Gpu& gpu);
+
+    std::unordered_map<const Mesh*, Entry> entries_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace ff::app

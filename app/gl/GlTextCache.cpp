@@ -1,0 +1,120 @@
+#include "app/gl/GlTextCache.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ff::app {
+
+namespace {
+constexpr int kMinPixelSize = 1;
+constexpr int kMaxPixelSize = 512;
+}  // namespace
+
+GlTextCache::~GlTextCache() {
+    for (auto& [key, block] : blocks_)
+        glDeleteTextures(1, &block.texture);
+    for (auto& [size, font] : fonts_)
+        TTF_CloseFont(font);
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool GlTextCache::Open(const std::string& fontPath, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fontPath, ec)) {
+        error = "the interface font " + fontPath + " is missing (install fonts-dejavu-core)";
+        return false;
+    }
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            error = std::string("SDL2_ttf does not start: ") + TTF_GetError();
+            return false;
+        }
+        ttfStarted_ = true;
+    }
+    fontPath_ = fontPath;
+    if (Font(14) == nullptr) {
+        error = "the interface font " + fontPath + " cannot be opened: " + TTF_GetError();
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* GlTextCache::Font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (font != nullptr) fonts_.emplace(pixelSize, font);
+    return font;
+}
+
+const GlTextCache::Block* GlTextCache::Get(std::string_view text, int pixelSize, int wrapWidth,
+                                           TextAlign align, uint64_t frame) {
+    if (text.empty() || !ttfStarted_) return nullptr;
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    wrapWidth = std::max(0, wrapWidth);
+    key_.clear();
+    key_ += std::to_string(pixelSize);
+    key_ += '/';
+    key_ += std::to_string(wrapWidth);
+    key_ += '/';
+    key_ += static_cast<char>('0' + static_cast<int>(align));
+    key_ += '/';
+    key_ += text;
+    if (auto it = blocks_.find(key_); it != blocks_.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture != 0 ? &it->second : nullptr;
+    }
+    // A string that cannot be drawn is remembered too, so it is not tried every frame.
+    Block& block = blocks_[key_];
+    block.lastUsed = frame;
+    TTF_Font* font = Font(pixelSize);
+    if (font == nullptr) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                               : TTF_WRAPPED_ALIGN_RIGHT);
+    const std::string utf8(text);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                                           static_cast<Uint32>(wrapWidth));
+    if (rendered == nullptr) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) return nullptr;
+    if (rgba->w > 0 && rgba->h > 0) {
+        glGenTextures(1, &block.texture);
+        glBindTexture(GL_TEXTURE_2D, block.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+        SDL_LockSurface(rgba);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba->pixels);
+        SDL_UnlockSurface(rgba);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        block.width = rgba->w;
+        block.height = rgba->h;
+    }
+    SDL_FreeSurface(rgba);
+    return block.texture != 0 ? &block : nullptr;
+}
+
+void GlTextCache::Sweep(uint64_t frame) {
+    const bool crowded = blocks_.size() > kMaxBlocks;
+    for (auto it = blocks_.begin(); it != blocks_.end();) {
+        const Block& b = it->second;
+        const bool stale = crowded ? b.lastUsed < frame : b.lastUsed + kKeepFrames < frame;
+        if (stale) {
+            if (b.texture != 0) glDeleteTextures(1, &b.texture);
+            it = blocks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace ff::app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct _TTF_Font;
+
+namespace ff::app {
+
+// How a text block is laid out inside its rectangle.
+enum class TextAlign { Left, Center, Right };
+
+// Texts rendered with SDL2_ttf into GL textures, white on clear so that one texture serves
+// every colour (the draw tints it). A block is cached by its string, pixel size, wrap width
+// and alignment, and freed when it has not been drawn for a while.
+class GlTextCache {
+public:
+    struct Block {
+        GLuint texture = 0;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    // Unused this many frames, a block is freed.
+    static constexpr uint64_t kKeepFrames = 120;
+    // More than this many blocks alive at once: the ones not drawn this frame go at once.
+    static constexpr std::size_t kMaxBlocks = 1024;
+
+    GlTextCache() = default;
+    ~GlTextCache();
+    GlTextCache(const GlTextCache&) = delete;
+    GlTextCache& operator=(const GlTextCache&) = delete;
+
+    // Opens the font file; false with a reason.
+    [[nodiscard]] bool Open(const std::string& fontPath, std::string& error);
+    // The block for a text, rendered on first use; nullptr for an empty string or a text the
+    // font cannot render. wrapWidth 0 breaks lines only at newlines.
+    const Block* Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align, uint64_t frame);
+    // Frees blocks unused since kKeepFrames before `frame`.
+    void Sweep(uint64_t frame);
+    [[nodiscard]] std::size_t size() const { return blocks_.size(); }
+
+private:
+    _TTF_Font* Font(int pixelSize);
+
+    std::string fontPath_;
+    bool ttfStarted_ = false;
+    std::map<int, _TTF_Font*> fonts_;
+    std::unordered_map<std::string, Block> blocks_;
+    std::string key_;  // reused, so a lookup allocates nothing
+};
+
+}  // namespace ff::app

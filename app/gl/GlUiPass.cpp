@@ -1,0 +1,217 @@
+#include "app/gl/GlUiPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/gl/GlBatch.h"
+#include "app/gl/GlTextCache.h"
+#include "app/gl/GlTextureCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ScreenOverlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace ff::app {
+
+namespace {
+
+bool Finite(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+// The texture coordinate of a point of `draw`, mapped onto the uv rectangle.
+Vector2 UvAt(const Rect& draw, const Rect& uv, float x, float y) {
+    return {uv.x + uv.width * (x - draw.x) / draw.width, uv.y + uv.height * (y - draw.y) / draw.height};
+}
+
+}  // namespace
+
+void GlUiPass::Begin(int width, int height, uint64_t frame) {
+    width_ = width;
+    height_ = height;
+    frame_ = frame;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batch_.Begin(Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1));
+}
+
+void GlUiPass::End() {
+    batch_.Flush();
+}
+
+void GlUiPass::Rectangle(const Rect& p, const Rect& uv, const Color& color) {
+    const Vector3 corners[4] = {
+        {p.x, p.y, 0}, {p.xMax(), p.y, 0}, {p.xMax(), p.yMax(), 0}, {p.x, p.yMax(), 0}};
+    const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
+    batch_.Quad(corners, uvs, color);
+}
+
+void GlUiPass::DrawOverlay(const ScreenOverlay& overlay) {
+    for (const OverlayTexture& o : overlay.drawn()) {
+        Texture* texture = o.texture.get();
+        if (texture == nullptr || !Finite(o.rect) || o.color.a <= 0) continue;
+        batch_.Use(textures_.Get(texture));
+        Rectangle(o.rect, {0, 0, 1, 1}, o.color);
+    }
+}
+
+void GlUiPass::DrawCanvases(std::vector<Canvas*>& canvases) {
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const Canvas* canvas : canvases) {
+        const float scale = canvas->scale();
+        if (!std::isfinite(scale) || scale <= 0) continue;
+        DrawBranch(canvas->gameObject(), CanvasGroup::StateOf(canvas->gameObject()), scale);
+    }
+}
+
+void GlUiPass::DrawBranch(const GameObject& object, const CanvasGroup::State& state, float scale) {
+    for (const auto& component : object.components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (graphic != nullptr && graphic->enabled() && !graphic->destroying())
+            DrawGraphic(*graphic, state.alpha, scale);
+    }
+    for (const Transform* child : object.transform().children()) {
+        const GameObject& go = child->gameObject();
+        if (!go.activeSelf() || go.destroying()) continue;
+        // A switched-off canvas inside this one hides its branch.
+        if (const Canvas* nested = go.GetComponent<Canvas>(); nested != nullptr && !nested->enabled())
+            continue;
+        DrawBranch(go, CanvasGroup::Below(state, go), scale);
+    }
+}
+
+void GlUiPass::DrawGraphic(const Graphic& graphic, float alpha, float scale) {
+    Color color = graphic.color;
+    color.a *= alpha;
+    if (!(color.a > 0)) return;
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        DrawImage(*image, color);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+        DrawRawImage(*raw, color);
+    } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+        DrawText(*text, color, scale);
+    }
+}
+
+void GlUiPass::DrawImage(const Image& image, Color color) {
+    const Sprite* sprite = image.sprite.get();
+    batch_.Use(textures_.Get(sprite != nullptr ? sprite->texture.get() : nullptr));
+    const Rect uv = sprite != nullptr ? sprite->uvRect() : Rect{0, 0, 1, 1};
+    const Rect draw = image.drawRect();
+    if (!Finite(draw) || !Finite(uv) || draw.width <= 0 || draw.height <= 0) return;
+    if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360) {
+        DrawRadial(image, draw, uv, color);
+        return;
+    }
+    const Rect shown = RectTransform::Snap(image.filledRect());
+    if (!Finite(shown) || shown.width <= 0 || shown.height <= 0) return;
+    const Vector2 a = UvAt(draw, uv, shown.x, shown.y);
+    const Vector2 b = UvAt(draw, uv, shown.xMax(), shown.yMax());
+    Rectangle(shown, {a.x, a.y, b.x - a.x, b.y - a.y}, color);
+}
+
+// A pie cut from the rectangle: from the centre, sweeping fillAmount of a turn from the
+// origin's side, with the rectangle's corners as extra points so the edges stay straight.
+void GlUiPass::DrawRadial(const Image& image, const Rect& drawRect, const Rect& uv, const Color& color) {
+    constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+    const float sweep = image.fillFraction() * kTurn;
+    if (sweep <= 0) return;
+    const Rect draw = RectTransform::Snap(drawRect);
+    if (draw.width <= 0 || draw.height <= 0) return;
+    const float cx = draw.x + draw.width / 2;
+    const float cy = draw.y + draw.height / 2;
+    const float hw = draw.width / 2;
+    const float hh = draw.height / 2;
+    // Origins 0..3 are bottom, right, top, left; clockwise on screen turns the angle down.
+    const float starts[4] = {-kTurn / 4, 0, kTurn / 4, kTurn / 2};
+    const float start = starts[std::clamp(image.fillOrigin, 0, 3)];
+    const float direction = image.fillClockwise ? -1.0f : 1.0f;
+    auto edgePoint = [&](float angle) {
+        const float dx = std::cos(angle);
+        const float dy = std::sin(angle);
+        const float tx = std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f;
+        const float ty = std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f;
+        const float t = std::min(tx, ty);
+        return Vector3{cx + dx * t, cy + dy * t, 0};
+    };
+    // Travel (0..sweep) at which each corner is passed.
+    float stops[6];
+    int count = 0;
+    stops[count++] = 0;
+    float corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const float angle = std::atan2((i & 2) != 0 ? -hh : hh, (i == 0 || i == 3) ? hw : -hw);
+        float travel = std::fmod(direction * (angle - start), kTurn);
+        if (travel < 0) travel += kTurn;
+        corners[i] = travel;
+    }
+    std::sort(corners, corners + 4);
+    for (float travel : corners)
+        if (travel > 0 && travel < sweep) stops[count++] = travel;
+    stops[count++] = sweep;
+    const Vector3 centre{cx, cy, 0};
+    const Vector2 centreUv = UvAt(draw, uv, cx, cy);
+    Vector3 previous = edgePoint(start);
+    for (int i = 1; i < count; ++i) {
+        const Vector3 next = edgePoint(start + direction * stops[i]);
+        batch_.Triangle(centre, previous, next, centreUv, UvAt(draw, uv, previous.x, previous.y),
+                        UvAt(draw, uv, next.x, next.y), color);
+        previous = next;
+    }
+}
+
+void GlUiPass::DrawRawImage(const RawImage& image, Color color) {
+    const Rect rect = RectTransform::Snap(image.screenRect());
+    const Rect uv = image.uv();
+    if (!Finite(rect) || !Finite(uv) || rect.width <= 0 || rect.height <= 0) return;
+    batch_.Use(textures_.Get(image.texture.get()));
+    Rectangle(rect, uv, color);
+}
+
+void GlUiPass::DrawText(const Text& text, Color color, float scale) {
+    if (text.text.empty()) return;
+    const Rect rect = text.screenRect();
+    const float size = static_cast<float>(text.fontSize) * scale;
+    if (!Finite(rect) || !std::isfinite(size) || size < 1) return;
+    const int anchor = std::clamp(static_cast<int>(text.alignment), 0, 8);
+    const int column = anchor % 3;  // left, centre, right
+    const int row = anchor / 3;     // upper, middle, lower
+    const TextAlign align = column == 0   ? TextAlign::Left
+                            : column == 1 ? TextAlign::Center
+                                          : TextAlign::Right;
+    const int wrap = rect.width >= 1 ? static_cast<int>(std::min(rect.width, 16384.0f)) : 0;
+    const GlTextCache::Block* block =
+        texts_.Get(text.text, static_cast<int>(std::lround(std::min(size, 512.0f))), wrap, align, frame_);
+    if (block == nullptr) return;
+    const auto w = static_cast<float>(block->width);
+    const auto h = static_cast<float>(block->height);
+    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) / 2 : rect.xMax() - w;
+    const float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.y + (rect.height - h) / 2 : rect.y;
+    batch_.Use(block->texture);
+    // Rendered text rows run from the top.
+    Rectangle({std::round(x), std::round(y), w, h}, {0, 1, 1, -1}, color);
+}
+
+void GlUiPass::DrawCornerText(const std::string& text) {
+    const GlTextCache::Block* block = texts_.Get(text, 14, 0, TextAlign::Left, frame_);
+    if (block == nullptr) return;
+    const auto w = static_cast<float>(block->width);
+    const auto h = static_cast<float>(block->height);
+    const float top = static_cast<float>(height_) - 4;
+    batch_.Use(block->texture);
+    Rectangle({5, top - h - 1, w, h}, {0, 1, 1, -1}, Color{0, 0, 0, 0.8f});
+    Rectangle({4, top - h, w, h}, {0, 1, 1, -1}, Color::white);
+}
+
+}  // namespace ff::app

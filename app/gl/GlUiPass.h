@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace ff {
+class Canvas;
+class GameObject;
+class Graphic;
+class Image;
+class RawImage;
+class ScreenOverlay;
+class Text;
+}  // namespace ff
+
+namespace ff::app {
+
+class GlBatch;
+class GlTextCache;
+class GlTextureCache;
+
+// The screen-space part of a frame: overlay textures, then every canvas by sorting order (equal
+// orders in scene order), its graphics in hierarchy order so later siblings land on top, with
+// the canvas groups' alphas multiplied in. Draws through the flat batch in pixels.
+class GlUiPass {
+public:
+    GlUiPass(GlBatch& batch, GlTextureCache& textures, GlTextCache& texts)
+        : batch_(batch), textures_(textures), texts_(texts) {}
+
+    // Sets the pixel projection and blending for a screen of this size.
+    void Begin(int width, int height, uint64_t frame);
+    void DrawOverlay(const ScreenOverlay& overlay);
+    // `canvases` are root canvases in scene order; they are sorted here.
+    void DrawCanvases(std::vector<Canvas*>& canvases);
+    // A line of small text in the top-left corner (the player's frame rate).
+    void DrawCornerText(const std::string& text);
+    void End();
+
+private:
+    void DrawBranch(const GameObject& object, const CanvasGroup::State& state, float scale);
+    void DrawGraphic(const Graphic& graphic, float alpha, float scale);
+    void DrawImage(const Image& image, Color color);
+    void DrawRadial(const Image& image, const Rect& draw, const Rect& uv, const Color& color);
+    void DrawRawImage(const RawImage& image, Color color);
+    void DrawText(const Text& text, Color color, float scale);
+    // A rectangle in pixels with the part of the texture given by uv (bottom-left origin).
+    void Rectangle(const Rect& pixels, const Rect& uv, const Color& color);
+
+    GlBatch& batch_;
+    GlTextureCache& textures_;
+    GlTextCache& texts_;
+    int width_ = 0;
+    int height_ = 0;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace ff::app
