@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "game/play/gameManager.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace ff::game::test {
+
+// One story level of the small gun level scene: its story and its time limit (0: none).
+struct StoryLevel {
+    std::string story;
+    float seconds = 0;
+};
+
+struct GunLevelOptions {
+    std::vector<StoryLevel> levels;  // empty: ten short levels without a time limit
+    int players = 2;
+    bool adHub = true;  // a MobAdsNetwork stand-in in the scene
+    bool reachable = true;
+};
+
+// A gun level scene written small: the manager, a level root with one child per level, the
+// players, the HUD with the timer, the five dialogs, the story panel and the loading panel.
+// Scene "GunLevelTest".
+class GunLevelWorld {
+public:
+    static constexpr const char* kScene = "GunLevelTest";
+    static constexpr const char* kInterstitial = "MobAdsNetwork: interstitial requested";
+
+    explicit GunLevelWorld(GunLevelOptions options = {});
+
+    // Loads the level scene in a frame of `step` seconds (the manager reads the saved progress
+    // and its first tick runs in that frame).
+    bool Load(double step = 0.02);
+
+    HeadlessWorld& hw() { return hw_; }
+    gameManager& manager();
+    GameObject* Find(std::string_view path) { return hw_.Find(path); }
+    bool Active(std::string_view path);
+    std::string TextAt(std::string_view path);
+    int Pref(std::string_view key) { return hw_.world().prefs().GetInt(key); }
+    void SetPref(std::string_view key, int value) { hw_.world().prefs().SetInt(key, value); }
+    std::size_t Interstitials() { return hw_.log().Count(kInterstitial); }
+    // The 0-based index of the one active level child, or -1.
+    int ActiveLevel();
+    void Press(std::string_view buttonPath);
+
+    static std::string SceneJson(const GunLevelOptions& options);
+
+private:
+    HeadlessWorld hw_;
+    GunLevelOptions options_;
+};
+
+}  // namespace ff::game::test
