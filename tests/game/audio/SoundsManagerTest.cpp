@@ -266,7 +266,8 @@ TEST(SoundsManagerTest, SlidersSetTheMixerAndRecordTheirValues) {
 // The panel as the player works it with the pointer on a 540 x 960 screen.
 TEST(SoundsManagerTest, TheSettingsPanelWorksWithThePointer) {
     SoundsWorld w;
-    w.AddScene("09_SoundsPointer", R"({"objects": [{"name": "Events", "components": [{"type": "EventSystem"}]},
+    w.AddScene("09_SoundsPointer",
+               R"({"objects": [{"name": "Events", "components": [{"type": "EventSystem"}]},
         {"prefab": "prefabs/SoundsManager"}]})");
     ASSERT_TRUE(w.Load("09_SoundsPointer")) << w.errors();
     SoundsManager& m = w.manager();
