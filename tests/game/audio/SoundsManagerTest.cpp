@@ -296,5 +296,18 @@ TEST(SoundsManagerTest, TheSettingsPanelWorksWithThePointer) {
     EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
 }
 
+// Bad scene data: what needs a missing reference throws naming the field; the frame logs it.
+TEST(SoundsManagerTest, EmptyReferencesAreLoggedByFieldName) {
+    SoundsWorld w;
+    w.AddScene("02_MainMenu",
+               R"({"objects": [{"name": "Bare", "components": [{"type": "SoundsManager"}]}]})");
+    ASSERT_TRUE(w.Load("02_MainMenu")) << w.errors();
+    ASSERT_TRUE(SoundsManager::instance);
+    EXPECT_TRUE(w.log().Contains("'SoundsManager.GamePlayMusic' is not set")) << w.errors();
+    EXPECT_TRUE(w.log().Contains("'SoundsManager.MusicSource' is not set")) << w.errors();
+    // Called from a behaviour, the frame's guard logs it the same way.
+    EXPECT_THROW(w.manager().Play_Sound(SoundsLocation::pickup), MissingReference);
+}
+
 }  // namespace
 }  // namespace ff::game
