@@ -110,6 +110,13 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
         {{"--headless", "--seconds", "soon"}, app::kExitUsage, "--seconds"},
         {{"--headless", "--seconds", "-1"}, app::kExitUsage, "--seconds"},
         {{"--headless", "--seed", "x"}, app::kExitUsage, "--seed"},
+        {{"--size", "540"}, app::kExitUsage, "WIDTHxHEIGHT"},
+        {{"--size", "540x0"}, app::kExitUsage, "1 to 16384"},
+        {{"--size", "540x960x2"}, app::kExitUsage, "WIDTHxHEIGHT"},
+        {{"--screenshot", "shot.png"}, app::kExitUsage, "FILE@SECONDS"},
+        {{"--screenshot", "shot.png@-1"}, app::kExitUsage, "at least 0"},
+        {{"--screenshot", "shot.png@2s"}, app::kExitUsage, "FILE@SECONDS"},
+        {{"--input", (assets.root / "none.txt").string()}, app::kExitUsage, "--input"},
         {{"--headless", "--scene", "Elsewhere", "--assets", assets.root.string(), "--data-dir",
           (assets.root / "d").string()},
          app::kExitUsage,
@@ -126,11 +133,40 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
     }
 }
 
+TEST(Runner, WindowAndPictureOptionsAreRead) {
+    std::vector<const char*> argv{"fangforge",    "--size",      "720x1280",     "--fullscreen", "--fps",
+                                  "--screenshot", "a@b.png@2.5", "--screenshot", "first.png@0"};
+    app::Options o;
+    std::ostringstream out, err;
+    ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), o, out, err)) << err.str();
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.showFps);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].path, "a@b.png");  // the last '@' splits
+    EXPECT_DOUBLE_EQ(o.screenshots[0].at, 2.5);
+    EXPECT_EQ(o.screenshots[1].path, "first.png");
+}
+
+TEST(Runner, ABadInputScriptIsRefusedBeforeTheRunWithItsLineNumbers) {
+    TempAssets assets;
+    assets.Write("input.txt", "1 click /Canvas/Pause\n2 wiggle\n");
+    std::string out, err;
+    int code = RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir",
+                           (assets.root / "d").string(), "--input", (assets.root / "input.txt").string()},
+                          out, err);
+    EXPECT_EQ(code, app::kExitUsage);
+    EXPECT_NE(out.find("input.txt, line 2: unknown event 'wiggle'"), std::string::npos) << out;
+    EXPECT_EQ(out.find("frame 1"), std::string::npos) << "the game ran: " << out;
+}
+
 TEST(Runner, HelpListsEveryOption) {
     std::string out, err;
     EXPECT_EQ(RunProgram({"--help"}, out, err), 0);
-    for (const char* option : {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets",
-                               "--seed", "--offline", "--verbose"})
+    for (const char* option :
+         {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets", "--seed", "--offline",
+          "--verbose", "--size", "--fullscreen", "--fps", "--input", "--screenshot"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
