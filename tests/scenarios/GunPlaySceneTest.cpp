@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/SoundsManager.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/SceneCatalogue.h"
+#include "game/play/gameManager.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace ff::game {
+namespace {
+
+const std::string kScene(scenes::kGunPlay);
+
+bool Active(HeadlessWorld& w, std::string_view path) {
+    GameObject* go = w.Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go != nullptr && go->activeInHierarchy();
+}
+
+void Press(HeadlessWorld& w, std::string_view path) {
+    Button* b = w.Get<Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    EXPECT_TRUE(b->Press()) << path;
+}
+
+gameManager& Manager(HeadlessWorld& w) {
+    return *w.Get<gameManager>("/GameManager");
+}
+
+// The shipped scene loads cleanly and starts the first story level with the first player.
+TEST(GunPlaySceneTest, AFirstRunStartsLevelOne) {
+    HeadlessWorld w;
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    w.RunFor(1);
+    EXPECT_EQ(w.errors(), "");
+    gameManager& m = Manager(w);
+    EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(m.AllLevelsData.size(), 10u);
+    EXPECT_EQ(m.StoryTxt.size(), 10u);
+    EXPECT_TRUE(Active(w, "/Levels/GunLevels/Level1"));
+    EXPECT_FALSE(Active(w, "/Levels/GunLevels/Level2"));
+    EXPECT_TRUE(Active(w, "/Players/Player0"));
+    EXPECT_FALSE(Active(w, "/Players/Player1"));
+    EXPECT_TRUE(Active(w, "/Canvas/HUD"));
+    EXPECT_FALSE(Active(w, "/Canvas/HUD/TimeUi"));  // level 1 has no time limit
+    EXPECT_TRUE(w.log().Contains("Level 1 of 10 starts: "));
+    // The story types behind the closed panel; the level music plays through the manager.
+    EXPECT_FALSE(w.Get<Text>("/Canvas/Story/Window/Text")->text.empty());
+    ASSERT_TRUE(SoundsManager::instance);
+    EXPECT_TRUE(SoundsManager::instance->GamePlayMusic->isPlaying());
+}
+
+// Level 2 has a 90 s limit: the timer shows and counts; the pause button freezes it and its
+// dialog's buttons work; a fail shows the fail dialog.
+TEST(GunPlaySceneTest, TheSecondLevelRunsItsCountdownAndThePauseDialogWorks) {
+    HeadlessWorld w;
+    w.world().prefs().SetInt(keys::FirstPlay, 1);
+    w.world().prefs().SetInt(keys::Level_Number, 2);
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    w.RunFor(14.9);  // 75.08 s left
+    EXPECT_TRUE(Active(w, "/Canvas/HUD/TimeUi"));
+    EXPECT_EQ(w.Get<Text>("/Canvas/HUD/TimeUi/Timer")->text.substr(0, 5), "01:15");
+    Press(w, "/Canvas/HUD/Pause");
+    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/Pause"));
+    w.RunFor(20);
+    EXPECT_EQ(w.Get<Text>("/Canvas/HUD/TimeUi/Timer")->text.substr(0, 5), "01:15");
+    Press(w, "/Canvas/Dialogs/Pause/Setting");
+    EXPECT_TRUE(SoundsManager::instance->Settings->activeSelf());
+    Press(w, "/Canvas/Dialogs/Pause/Resume");
+    w.RunFor(80);  // past the limit
+    EXPECT_EQ(Manager(w).gameStatus, GameStatus::GameOver);
+    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/LevelFailed"));
+    EXPECT_EQ(w.errors(), "");
+}
+
+// The desktop player draws the HUD from these rectangles: the timer at the top centre and the
+// pause button in the top-right corner, apart and on screen.
+TEST(GunPlaySceneTest, TheTimerAndThePauseButtonSitAtTheTopOfAPortraitScreen) {
+    HeadlessWorld w;
+    w.world().GetSystem<ScreenSize>().Set(540, 960);
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    const Rect timer = w.Find("/Canvas/HUD/TimeUi/Timer")->GetComponent<RectTransform>()->screenRect();
+    const Rect pause = w.Find("/Canvas/HUD/Pause")->GetComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(timer.center().x, 270, 1);
+    EXPECT_GT(timer.yMin(), 800);
+    EXPECT_LE(timer.yMax(), 960);
+    EXPECT_GT(pause.xMin(), timer.xMax());
+    EXPECT_LE(pause.xMax(), 540);
+    EXPECT_GT(pause.yMin(), 800);
+}
+
+// Two runs of the game over the same save file, as two launches of the program: the level
+// completed in the first is followed by the next one in the second.
+TEST(GunPlaySceneTest, ASecondRunPlaysTheLevelAfterTheOneCompleted) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gunplay_two_runs";
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path file = dir / Preferences::kFileName;
+    {
+        HeadlessWorld first;
+        first.world().UsePreferences(Preferences::OpenFile(file, first.world().log()));
+        ASSERT_TRUE(first.Load(kScene)) << first.errors();
+        Manager(first).OnCoinsCount(7);
+        Manager(first).OnLevelComplete();
+        first.RunFor(3);
+        EXPECT_TRUE(Active(first, "/Canvas/Dialogs/LevelComplete"));
+        EXPECT_EQ(first.Get<Text>("/Canvas/Dialogs/LevelComplete/TotalCoins")->text, "107");
+    }
+    HeadlessWorld second;
+    second.world().UsePreferences(Preferences::OpenFile(file, second.world().log()));
+    ASSERT_TRUE(second.Load(kScene)) << second.errors();
+    EXPECT_EQ(Manager(second).LevelNumber, 1);
+    EXPECT_TRUE(Active(second, "/Levels/GunLevels/Level2"));
+    EXPECT_EQ(second.world().prefs().GetInt(keys::Cash), 107);
+    EXPECT_EQ(second.world().prefs().GetInt(keys::Levels(0, 1)), 1);
+    EXPECT_TRUE(second.log().Contains("Level 2 of 10 starts: "));
+    std::filesystem::remove_all(dir);
+}
+
+// Next on the completion dialog reloads the scene behind the loading panel; the new manager
+// plays the next level, and the sound manager carries over.
+TEST(GunPlaySceneTest, NextReloadsTheSceneWithTheNextLevel) {
+    HeadlessWorld w;
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    SoundsManager* sounds = SoundsManager::instance.get();
+    Manager(w).OnLevelComplete();
+    w.RunFor(2.5);
+    Press(w, "/Canvas/Dialogs/LevelComplete/Next");
+    EXPECT_TRUE(Active(w, "/Canvas/Loading"));
+    w.RunFor(7.1);
+    EXPECT_EQ(w.world().activeScene().name(), kScene);
+    EXPECT_EQ(Manager(w).LevelNumber, 1);
+    EXPECT_EQ(gameManager::instance.get(), &Manager(w));
+    EXPECT_EQ(SoundsManager::instance.get(), sounds);
+    EXPECT_EQ(w.errors(), "");
+}
+
+}  // namespace
+}  // namespace ff::game
