@@ -47,6 +47,14 @@ bool Finite(const Matrix4x4& m) {
     return true;
 }
 
+// Stable and without a buffer, for the few lights of a frame.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j)
+            std::swap(items[j], items[j - 1]);
+}
+
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -65,6 +73,7 @@ struct DrawItem {
     int queue = 2000;
     int order = 0;
     float distance = 0;
+    int sequence = 0;  // scene order, so equal keys keep it without a stable sort's buffer
 };
 
 }  // namespace
@@ -262,7 +271,9 @@ void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye)
     item.mirrored = item.model.determinant() < 0;
     const Vector3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
     item.distance = (centre - eye).sqrMagnitude();
-    (item.queue >= kTransparentQueue ? transparent : opaque).push_back(item);
+    std::vector<DrawItem>& list = item.queue >= kTransparentQueue ? transparent : opaque;
+    item.sequence = static_cast<int>(list.size());
+    list.push_back(item);
 }
 
 void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye) {
@@ -278,8 +289,7 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
     glUniform3f(su.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
 
     // The brightest few lights, directional ones taking their place like any other.
-    std::stable_sort(lights.begin(), lights.end(),
-                     [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+    InsertionSort(lights, [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
     float position[kMaxLights * 4] = {};
     float colour[kMaxLights * 4] = {};
     float spot[kMaxLights * 4] = {};
@@ -431,16 +441,19 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     const Vector3 eye = camera.transform().position();
     if (!Finite(viewProjection) || !Finite(eye)) return;
 
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Opaque surfaces grouped by texture and mesh to save state changes; transparent ones back to front.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.gpu < b.gpu;
+        if (a.gpu != b.gpu) return a.gpu < b.gpu;
+        return a.sequence < b.sequence;
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
-        return a.distance > b.distance;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.sequence < b.sequence;
     });
 
     SetFrameUniforms(world, viewProjection, eye);

@@ -66,8 +66,10 @@ void GlUiPass::DrawOverlay(const ScreenOverlay& overlay) {
 }
 
 void GlUiPass::DrawCanvases(std::vector<Canvas*>& canvases) {
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Stable (equal orders keep scene order) without the buffer std::stable_sort takes: few canvases.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
     for (const Canvas* canvas : canvases) {
         const float scale = canvas->scale();
         if (!std::isfinite(scale) || scale <= 0) continue;
