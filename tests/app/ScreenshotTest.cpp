@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/gl/Png.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/PrefKeys.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace ff {
@@ -81,36 +85,35 @@ Picture Load(const fs::path& path) {
     return p;
 }
 
-// Where the objects of a scene are and what colour they are, read from the scene itself at the
-// picture's size, so the checks follow the layout when it changes.
+// Where the objects are and what colour they are at a moment of the run: the same run, replayed
+// in this process, so the checks follow the scene's layout and what the game did with it.
 struct Layout {
     struct Item {
         Rect rect;
         Rgb colour;
     };
-    explicit Layout(const fs::path& assets, const std::string& scene) : world(Options(assets)) {
-        EXPECT_TRUE(world.Load(scene)) << scene;
+    Layout(const app::Options& options, std::ostream& log) : session(options, log) {
+        EXPECT_FALSE(session.Open(options.step).has_value());
     }
-    Item Of(const std::string& path, bool activate = false) {
-        GameObject* go = world.Find(path);
+    void RunTo(double seconds) {
+        while (session.realTime() < seconds - 1e-6)
+            session.Step(session.options().step);
+    }
+    // The object must be active and drawn; `activate` shows it first (for what a click would open).
+    Item Of(const std::string& path) {
+        GameObject* go = session.world().Find(path);
         if (go == nullptr) {
-            ADD_FAILURE() << "no " << path << " in the scene";
+            ADD_FAILURE() << "no active " << path << " at " << session.realTime() << " s";
             return {};
         }
-        if (activate) go->SetActive(true);
         RectTransform* rt = go->GetComponent<RectTransform>();
         Graphic* g = go->GetComponent<Graphic>();
         EXPECT_NE(rt, nullptr) << path;
         EXPECT_NE(g, nullptr) << path;
         if (rt == nullptr || g == nullptr) return {};
-        return {rt->screenRect(), ToRgb(g->color)};
+        return {rt->screenRect(), ToRgb(g->drawColor())};
     }
-    static HeadlessWorld::Options Options(const fs::path& assets) {
-        HeadlessWorld::Options o;
-        o.assetRoot = assets;
-        return o;
-    }
-    HeadlessWorld world;
+    app::GameSession session;
 };
 
 struct TempDir {
@@ -140,20 +143,29 @@ int RunHeadless(const std::vector<std::string>& args, std::string& out) {
 }
 
 // The HUD before and after a click on the pause button: the timer and the button where their
-// rectangles are, then the pause dialog over the game.
+// rectangles are, then the pause dialog (one of its parts, `dialogPart`) over the game.
 void CheckHudAndPause(const fs::path& assets, const std::string& scene, const std::string& timerPath,
-                      const std::string& pausePath, const std::string& dialogPath) {
+                      const std::string& pausePath, const std::string& dialogPart, int level = 0) {
     TempDir tmp;
+    // Both runs start from the same saved progress: at `level` when given.
+    Log quietLog;
+    for (const char* dir : {"data", "again"}) {
+        auto prefs = Preferences::OpenFile(tmp.path / dir / Preferences::kFileName, quietLog);
+        if (level > 0) {
+            prefs->SetInt(game::keys::FirstPlay, 1);  // else the first run starts at level 1
+            prefs->SetInt(game::keys::Level_Number, level);
+        }
+        prefs->Commit();
+    }
     const fs::path before = tmp.path / "before.png", after = tmp.path / "after.png";
-    std::ofstream(tmp.path / "input.txt") << "# open the pause dialog\n2.2 click " << pausePath << '\n';
+    const fs::path script = tmp.path / "input.txt";
+    std::ofstream(script) << "# open the pause dialog\n2.2 click " << pausePath << '\n';
+    std::vector<std::string> args{"--assets", assets.string(), "--scene", scene, "--input", script.string()};
     std::string out;
-    ASSERT_EQ(RunHeadless(
-                  {"--assets", assets.string(), "--scene", scene, "--data-dir", (tmp.path / "data").string(),
-                   "--seconds", "3", "--input", (tmp.path / "input.txt").string(), "--screenshot",
-                   before.string() + "@2", "--screenshot", after.string() + "@2.9"},
-                  out),
-              app::kExitOk)
-        << out;
+    std::vector<std::string> run = args;
+    run.insert(run.end(), {"--data-dir", (tmp.path / "data").string(), "--seconds", "3", "--screenshot",
+                           before.string() + "@2", "--screenshot", after.string() + "@2.9"});
+    ASSERT_EQ(RunHeadless(run, out), app::kExitOk) << out;
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
     EXPECT_EQ(out.find("input script line"), std::string::npos) << out;
 
@@ -162,37 +174,53 @@ void CheckHudAndPause(const fs::path& assets, const std::string& scene, const st
     ASSERT_EQ(a.height, 960);
     ASSERT_EQ(b.width, 540);
 
-    Layout layout(assets, scene);
+    app::Options again;
+    args.insert(args.end(), {"--data-dir", (tmp.path / "again").string()});
+    std::vector<const char*> argv{"fangforge", "--headless"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream ignored;
+    ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), again, ignored, ignored));
+    Layout layout(again, ignored);
+    layout.RunTo(2);
     Layout::Item timer = layout.Of(timerPath);
     Layout::Item pause = layout.Of(pausePath);
-    Layout::Item dialog = layout.Of(dialogPath, true);
+    layout.RunTo(2.9);
+    Layout::Item part = layout.Of(dialogPart);
+    auto area = [](const Rect& r) { return static_cast<int>(r.width * r.height); };
+    auto beside = [](Rect r, float dx, float dy) {
+        r.x += dx;
+        r.y += dy;
+        return r;
+    };
 
-    // Not blank: the picture holds more than one colour, and the button's is among them.
-    Rgb background = a.At(pause.rect.xMin() - 4, pause.rect.yMin() - 4);
+    // Not blank: no one colour fills the picture.
     Rect whole{0, 0, 540, 960};
-    EXPECT_LT(a.Count(whole, background, 8), 540 * 960) << "only " << background;
+    EXPECT_LT(a.Count(whole, a.At(270, 480), 8), area(whole));
+    EXPECT_LT(a.Count(whole, a.At(2, 2), 8), area(whole));
 
-    // The button fills its rectangle; just outside it is something else.
-    EXPECT_TRUE(Near(a.At(pause.rect.center()), pause.colour))
-        << a.At(pause.rect.center()) << " vs " << pause.colour;
-    EXPECT_FALSE(Near(a.At(pause.rect.xMin() - 4, pause.rect.center().y), pause.colour));
+    // The button's colour fills most of its rectangle and little of the same area beside it.
+    EXPECT_GT(a.Count(pause.rect, pause.colour), area(pause.rect) / 2) << "pause button " << pause.colour;
+    EXPECT_LT(a.Count(beside(pause.rect, -pause.rect.width - 8, 0), pause.colour), area(pause.rect) / 20);
     // The timer's text colour shows inside its rectangle and not in the same band below it.
-    Rect below = timer.rect;
-    below.y -= timer.rect.height * 2;
-    EXPECT_GT(a.Count(timer.rect, timer.colour), 30)
-        << "timer text at " << timer.rect.x << "," << timer.rect.y;
-    EXPECT_EQ(a.Count(below, timer.colour), 0);
+    EXPECT_GT(a.Count(timer.rect, timer.colour), 30) << "timer text " << timer.colour;
+    EXPECT_EQ(a.Count(beside(timer.rect, 0, -timer.rect.height * 2), timer.colour), 0);
 
     // The dialog: absent before the click, drawn in its rectangle after it.
-    EXPECT_FALSE(Near(a.At(dialog.rect.center()), dialog.colour)) << a.At(dialog.rect.center());
-    EXPECT_GT(b.Count(dialog.rect, dialog.colour),
-              static_cast<int>(dialog.rect.width * dialog.rect.height / 4))
-        << "no pause dialog drawn in the second picture";
+    EXPECT_LT(a.Count(part.rect, part.colour), area(part.rect) / 20);
+    EXPECT_GT(b.Count(part.rect, part.colour), area(part.rect) / 2)
+        << "no pause dialog in the second picture";
 }
 
 TEST(ScreenshotTest, HeadlessPicturesShowTheHudAndThePauseDialogAfterAScriptedClick) {
     CheckHudAndPause(fs::path(__FILE__).parent_path() / "data", "PlayerShot", "/Canvas/Timer",
-                     "/Canvas/PauseButton", "/Canvas/Dialogs/Pause");
+                     "/Canvas/PauseButton", "/Canvas/Dialogs/Pause/Resume");
+}
+
+// Level 2 runs against the clock, so its timer shows from the start.
+TEST(ScreenshotTest, TheGunLevelShowsItsTimerAndPauseButtonAndPausesOnAClick) {
+    CheckHudAndPause(HeadlessWorld::DefaultAssetRoot(), "06_GunPlay", "/Canvas/HUD/TimeUi/Timer",
+                     "/Canvas/HUD/Pause", "/Canvas/Dialogs/Pause/Resume", 2);
 }
 
 }  // namespace
