@@ -14,6 +14,9 @@ inline constexpr int kGunSelectionIndex = 3;
 inline constexpr int kSaberSelectionIndex = 4;
 inline constexpr int kGunPlayIndex = 5;
 inline constexpr int kSaberPlayIndex = 6;
+// After the seven: the level-selection screen's back move (one index down) reaches the store.
+inline constexpr int kGunStoreIndex = 7;
+inline constexpr int kLevelSelectionIndex = 8;
 
 inline constexpr std::string_view kMainMenu = "02_MainMenu";
 inline constexpr std::string_view kModeSelection = "03_Mode Selection";
@@ -28,6 +31,7 @@ inline constexpr std::string_view kSaberPlay = "07_SaberPlay";
 inline constexpr std::string_view kGamePlayOldName = "05_GamePlay";
 inline constexpr std::string_view kMainMenuOldName = "MainMenu";
 inline constexpr std::string_view kLevelSelection = "LevelSelection";
+inline constexpr std::string_view kGunStore = "08_GunStore";
 // Compared by the music holder; no scene has this name.
 inline constexpr std::string_view kGamePlayMusicHolderName = "06_GamePlay";
 
