@@ -36,7 +36,9 @@ void ReviveTimer::FixedUpdate() {
     if (RoundHalfEven(ReviveTime) >= 0 && !manager.Revived) ReviveTime -= Time::fixedDeltaTime();
     const float shown = RoundHalfEven(ReviveTime);
     if (shown == 0 && !LevelFail_) LevelFail_ = true;
-    ReviveTimeTxt->text = std::to_string(static_cast<int>(shown));
+    // A time set from outside to something absurd shows as 0 rather than overflowing.
+    ReviveTimeTxt->text =
+        std::to_string(std::isfinite(shown) && std::fabs(shown) < 1e9f ? static_cast<int>(shown) : 0);
     if (LevelFail_ && !LevelFailed_) {
         manager.OnLevelFail();
         gameObject().SetActive(false);
