@@ -299,7 +299,9 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
         const Transform& t = light->transform();
         const Vector3 forward = t.forward();
         const Vector3 where = light->type == LightType::Directional ? forward : t.position();
-        if (!Finite(where) || !Finite(forward) || !std::isfinite(light->intensity)) continue;
+        if (!Finite(where) || !Finite(forward) || !std::isfinite(light->intensity) ||
+            !std::isfinite(light->range) || !std::isfinite(light->spotAngle))
+            continue;
         float* p = &position[count * 4];
         p[0] = where.x;
         p[1] = where.y;
@@ -441,12 +443,12 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     const Vector3 eye = camera.transform().position();
     if (!Finite(viewProjection) || !Finite(eye)) return;
 
-    // Opaque surfaces grouped by texture and mesh to save state changes; transparent ones back to front.
+    // Opaque surfaces front to back, so the depth test spares the shading of what is hidden (the
+    // software driver spends most of a frame shading pixels); transparent ones back to front.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.gpu != b.gpu) return a.gpu < b.gpu;
+        if (a.distance != b.distance) return a.distance < b.distance;
         return a.sequence < b.sequence;
     });
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -529,10 +531,10 @@ void GlRenderer::Render(World& world, int width, int height, const RenderOptions
     glDisable(GL_BLEND);
     glUseProgram(0);
 
-    if (options.debugLines) {
-        DebugDraw& debug = world.GetSystem<DebugDraw>();
-        if (!debug.enabled()) debug.SetEnabled(true);
-    }
+    // Asking for lines switches their collection on; lines whose time is over go once drawn.
+    if (options.debugLines && !world.GetSystem<DebugDraw>().enabled())
+        world.GetSystem<DebugDraw>().SetEnabled(true);
+    if (DebugDraw* debug = world.FindSystem<DebugDraw>()) debug->EndFrame();
     if (im.frame % kSweepInterval == 0) {
         im.textures.Sweep();
         im.meshes.Sweep();
