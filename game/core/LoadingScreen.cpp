@@ -13,6 +13,8 @@ void SetLoadingText(Image& title, const Ref<Sprite>& loadingAd) {
     }
 }
 
+// `owner` is not used in the body: as the first parameter it ties the routine to that
+// behaviour, so the routine ends with it.
 Routine LoadingWaitRoutine(Behaviour& /*owner*/, Ref<GameObject> panel, Ref<Image> title,
                            Ref<Sprite> loadingAd, SceneTarget target, float timeToLoad,
                            bool offerInterstitial) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
