@@ -274,8 +274,11 @@ TEST(GunLevelTimerTest, OtherFailsKeepTheDialogTitle) {
     GunLevelWorld w(TenLevels(30));
     ASSERT_TRUE(w.Load());
     w.manager().OnLevelFail();
+    w.manager().Pause();  // ignored while the fail runs
     w.hw().RunFor(1.25);
     EXPECT_TRUE(w.Active("/Canvas/Dialogs/Failed"));
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/Pause"));
+    EXPECT_EQ(w.manager().gameStatus, GameStatus::GameOver);
     EXPECT_EQ(w.hw().Get<Image>("/Canvas/Dialogs/Failed/Title")->sprite.get(), nullptr);
 }
 
