@@ -6,9 +6,11 @@
 
 namespace ff::app::shaders {
 
-// Meshes and sprites: main texture times colour, optionally lit (ambient plus a few lights),
-// then linear or exponential fog by distance from the camera.
+// Meshes and sprites: main texture times colour, lit per vertex (ambient plus a few lights)
+// and fogged by distance from the camera. Lighting and fog are worked out per vertex, as phone
+// shaders do: the software driver spends most of a frame shading pixels, and these are cheap.
 inline constexpr const char* kSurfaceVertex = R"(precision highp float;
+const int kMaxLights = 4;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -16,22 +18,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kSurfaceFragment = R"(precision highp float;
-const int kMaxLights = 4;
-uniform sampler2D uMainTex;
-uniform vec4 uColor;
 uniform float uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -40,17 +26,17 @@ uniform vec4 uLightColor[kMaxLights];
 uniform vec4 uLightSpot[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;
-uniform vec3 uFogColor;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-out vec4 fragColor;
+out vec2 vUv;
+out vec3 vLight;
+out float vFog;
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * uColor;
-    vec3 rgb = albedo.rgb;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProjection * world;
+    vec3 light = vec3(1.0);
     if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        light = uAmbient;
         for (int i = 0; i < kMaxLights; ++i) {
             if (i >= uLightCount) break;
             vec3 toLight;
@@ -58,7 +44,7 @@ void main() {
             if (uLightPosition[i].w == 0.0) {
                 toLight = -uLightPosition[i].xyz;
             } else {
-                vec3 d = uLightPosition[i].xyz - vWorld;
+                vec3 d = uLightPosition[i].xyz - world.xyz;
                 float dist = length(d);
                 toLight = d / max(dist, 0.0001);
                 float r = dist / max(uLightColor[i].a, 0.0001);
@@ -71,11 +57,11 @@ void main() {
             }
             light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
         }
-        rgb *= light;
     }
+    vLight = light;
+    float f = 1.0;
     if (uFog.x > 0.5) {
-        float dist = length(vWorld - uCameraPosition);
-        float f;
+        float dist = length(world.xyz - uCameraPosition);
         if (uFog.x < 1.5) {
             float span = uFog.z - uFog.y;
             f = span > 0.0 ? (uFog.z - dist) / span : (dist < uFog.y ? 1.0 : 0.0);
@@ -85,9 +71,22 @@ void main() {
             float e = uFog.w * dist;
             f = exp(-e * e);
         }
-        rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
     }
-    fragColor = vec4(rgb, albedo.a);
+    vFog = clamp(f, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(precision highp float;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+in vec2 vUv;
+in vec3 vLight;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uMainTex, vUv) * uColor;
+    fragColor = vec4(mix(uFogColor, albedo.rgb * vLight, vFog), albedo.a);
 }
 )";
 
