@@ -3,8 +3,8 @@
 // level when the asset folder has it, and a stand-in scene of ~50 meshes with an interface.
 // Each iteration is one frame drawn and finished (glFinish), so the rate is what a player
 // would see with the game's own update left out. The context names the CPU and the threads
-// the software driver may use (LP_NUM_THREADS). With FF_BENCH_PNG_DIR set, the first frame of each scene is written there
-// as a PNG, to see what was measured.
+// the software driver may use (LP_NUM_THREADS). With FF_BENCH_PNG_DIR set, the first frame of
+// each scene is written there as a PNG, to see what was measured.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -200,10 +200,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("cpu_model", ff::app::CpuModel());
     const char* lpThreads = std::getenv("LP_NUM_THREADS");
-    benchmark::AddCustomContext("gl_threads",
-                                lpThreads != nullptr ? std::string(lpThreads) + " (LP_NUM_THREADS)"
-                                                     : std::to_string(std::thread::hardware_concurrency()) +
-                                                           " (hardware threads; LP_NUM_THREADS unset)");
+    benchmark::AddCustomContext("gl_threads", lpThreads != nullptr
+                                                  ? std::string(lpThreads) + " (LP_NUM_THREADS)"
+                                                  : std::to_string(std::thread::hardware_concurrency()) +
+                                                        " (hardware threads; LP_NUM_THREADS unset)");
     const char* renderer = nullptr;
     {
         std::string error;

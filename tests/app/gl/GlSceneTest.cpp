@@ -182,6 +182,36 @@ TEST_F(GlTest, TexturesFollowTheirRevisionAndAreFreedWithTheirAsset) {
     EXPECT_EQ(renderer_->cachedTextureCount(), cached - 1);
 }
 
+// A mesh made in code is uploaded again when its vertices are replaced, and freed with it.
+TEST_F(GlTest, CodeMeshesFollowTheirVerticesAndAreFreedWithTheirAsset) {
+    LoadObjects(CameraObject(R"("orthographic": true, "orthographicSize": 1)") + "," +
+                R"({"name": "Shape", "position": [0, 0, 5], "components": [{"type": "MeshFilter"},
+                    {"type": "MeshRenderer", "fields": {"sharedMaterials": ["materials/UnlitRed"]}}]})");
+    auto mesh = std::make_unique<Mesh>();
+    // A square over the left half of the view, wound clockwise as seen from the camera.
+    auto square = [](float x0, float x1) {
+        return std::vector<Vector3>{{x0, -1, 0}, {x0, 1, 0}, {x1, 1, 0}, {x1, -1, 0}};
+    };
+    mesh->SetVertices(square(-1, 0));
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    w.Get<MeshFilter>("/Shape")->mesh = mesh.get();
+    Draw(100, 100);
+    EXPECT_GT(At(25, 50).r, 240);
+    EXPECT_TRUE(Near(At(75, 50), kBackground));
+    const std::size_t cached = renderer_->cachedMeshCount();
+
+    mesh->SetVertices(square(0, 1));
+    Draw(100, 100);
+    EXPECT_TRUE(Near(At(25, 50), kBackground)) << "the old vertices are still drawn";
+    EXPECT_GT(At(75, 50).r, 240);
+    EXPECT_EQ(renderer_->cachedMeshCount(), cached);
+
+    mesh.reset();
+    for (int i = 0; i < 61; ++i)
+        renderer_->Render(w.world(), 100, 100, {});
+    EXPECT_EQ(renderer_->cachedMeshCount(), cached - 1);
+}
+
 // Debug lines show only when asked; the corner text too.
 TEST_F(GlTest, DebugLinesAndCornerTextWhenAsked) {
     LoadObjects(CameraObject());
