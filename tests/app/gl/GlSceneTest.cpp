@@ -89,16 +89,38 @@ TEST_F(GlTest, OrthographicCameraShowsTheSameSizeAtAnyDistance) {
     }
 }
 
-// A half-transparent quad before an opaque cube blends over it, whatever order the file gives.
-TEST_F(GlTest, TransparentSurfacesBlendOverOpaqueOnes) {
-    const std::string glass = R"({"name": "Glass", "position": [0, 0, 2], "scale": [3, 3, 1], "components": [
-        {"type": "MeshFilter", "fields": {"mesh": "meshes/Quad"}},
-        {"type": "MeshRenderer", "fields": {"sharedMaterials": ["materials/GlassBlue"]}}]})";
-    LoadObjects(CameraObject() + "," + glass + "," + Cube("Box", 0, 0, 4, "materials/UnlitRed"));
+// Half-transparent quads blend over the opaque cube behind them and over each other back to
+// front, whatever order the file gives: the nearer red one listed first still ends on top.
+TEST_F(GlTest, TransparentSurfacesBlendBackToFrontOverOpaqueOnes) {
+    ASSERT_TRUE(w.AddLibrary("library/glass.json", R"({"assets": [
+        {"id": "materials/GlassRed", "kind": "Material", "fields": {"color": [1, 0, 0, 0.5], "renderQueue": 3000}},
+        {"id": "materials/UnlitGreen", "kind": "Material", "fields": {"shader": "Unlit/Color", "color": "#00FF00"}}
+        ]})")
+                    .empty())
+        << w.errors();
+    auto glass = [](const std::string& name, float z, const std::string& material) {
+        return R"({"name": ")" + name + R"(", "position": [0, 0, )" + std::to_string(z) +
+               R"(], "scale": [3, 3, 1], "components": [{"type": "MeshFilter", "fields": {"mesh": "meshes/Quad"}},
+                   {"type": "MeshRenderer", "fields": {"sharedMaterials": [")" +
+               material + R"("]}}]})";
+    };
+    LoadObjects(CameraObject() + "," + kSun + "," + glass("Near", 2, "materials/GlassRed") + "," +
+                glass("Far", 2.5f, "materials/GlassBlue") + "," +
+                Cube("Box", 0, 0, 4, "materials/UnlitGreen"));
     Draw();
+    // Green, then blue over it at half, then red over that at half.
     const Rgba c = AtFraction(0.5f, 0.5f);
     EXPECT_NEAR(c.r, 128, 6) << c;
-    EXPECT_NEAR(c.b, 128, 6) << c;
+    EXPECT_NEAR(c.g, 64, 6) << c;
+    EXPECT_NEAR(c.b, 64, 6) << c;
+}
+
+// A mirrored object (negative scale) still shows its outer, lit faces.
+TEST_F(GlTest, MirroredObjectsKeepTheirOuterFaces) {
+    LoadObjects(CameraObject() + "," + kSun + "," +
+                Cube("Box", 0, 0, 3, "materials/Red", R"("scale": [-1, 1, 1], )"));
+    Draw();
+    EXPECT_GT(AtFraction(0.5f, 0.5f).r, 230) << AtFraction(0.5f, 0.5f);
 }
 
 // Sprites and particles are drawn: a white sprite to the left, a burst of particles to the right.
