@@ -108,7 +108,7 @@ struct GlRenderer::Impl {
     std::vector<DrawItem> transparent;
     std::vector<const Light*> lights;
     std::vector<const ParticleSystem*> particles;
-    std::vector<Canvas*> canvases;
+    std::vector<const Canvas*> canvases;
 
     ~Impl() {
         if (emptyVao != 0) glDeleteVertexArrays(1, &emptyVao);
@@ -208,9 +208,8 @@ void GlRenderer::Impl::Collect(const GameObject& object, int cullingMask, const 
             if (light->enabled() && light->intensity > 0) lights.push_back(light);
         } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component)) {
             if (seen && system->enabled() && system->particleCount() > 0) particles.push_back(system);
-        } else if (const auto* canvasConst = dynamic_cast<const Canvas*>(component)) {
-            if (canvasConst->enabled() && canvasConst->isRootCanvas())
-                canvases.push_back(const_cast<Canvas*>(canvasConst));
+        } else if (const auto* canvas = dynamic_cast<const Canvas*>(component)) {
+            if (canvas->enabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
         }
     }
     for (const Transform* child : object.transform().children())

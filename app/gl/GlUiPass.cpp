@@ -65,7 +65,7 @@ void GlUiPass::DrawOverlay(const ScreenOverlay& overlay) {
     }
 }
 
-void GlUiPass::DrawCanvases(std::vector<Canvas*>& canvases) {
+void GlUiPass::DrawCanvases(std::vector<const Canvas*>& canvases) {
     // Stable (equal orders keep scene order) without the buffer std::stable_sort takes: few canvases.
     for (std::size_t i = 1; i < canvases.size(); ++i)
         for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)

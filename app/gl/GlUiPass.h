@@ -35,7 +35,7 @@ public:
     void Begin(int width, int height, uint64_t frame);
     void DrawOverlay(const ScreenOverlay& overlay);
     // `canvases` are root canvases in scene order; they are sorted here.
-    void DrawCanvases(std::vector<Canvas*>& canvases);
+    void DrawCanvases(std::vector<const Canvas*>& canvases);
     // A line of small text in the top-left corner (the player's frame rate).
     void DrawCornerText(const std::string& text);
     void End();
