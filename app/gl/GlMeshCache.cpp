@@ -9,8 +9,7 @@ GlMeshCache::~GlMeshCache() {
 }
 
 GlMeshCache::Key GlMeshCache::KeyOf(const Mesh& mesh) {
-    return {mesh.vertices().data(), mesh.normals().data(), mesh.uv().data(), mesh.triangles().data(),
-            mesh.vertices().size(), mesh.normals().size(), mesh.uv().size(), mesh.triangles().size()};
+    return {mesh.revision()};
 }
 
 const GlMeshCache::Gpu* GlMeshCache::Get(Mesh* mesh) {

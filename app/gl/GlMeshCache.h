@@ -35,15 +35,10 @@ public:
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
 private:
+    // A freed mesh's address can come back for a new one, so the revision alone is not
+    // enough: the entry's weak reference tells the two apart.
     struct Key {
-        const void* vertices = nullptr;
-        const void* normals = nullptr;
-        const void* uv = nullptr;
-        const void* triangles = nullptr;
-        std::size_t vertexCount = 0;
-        std::size_t normalCount = 0;
-        std::size_t uvCount = 0;
-        std::size_t indexCount = 0;
+        uint64_t revision = 0;
         bool operator==(const Key&) const = default;
     };
     struct Entry {

@@ -60,21 +60,26 @@ std::string Mesh::Prepare() {
     for (auto& n : normals_)
         n = Vector3{n.x / size.x, n.y / size.y, n.z / size.z}.normalized();
     RecalculateBounds();
+    ++revision_;
     return {};
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
+    ++revision_;
     RecalculateBounds();
 }
 void Mesh::SetNormals(std::vector<Vector3> normals) {
     normals_ = std::move(normals);
+    ++revision_;
 }
 void Mesh::SetUVs(std::vector<Vector2> uv) {
     uv_ = std::move(uv);
+    ++revision_;
 }
 void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
     triangles_ = std::move(triangles);
+    ++revision_;
 }
 
 void Mesh::RecalculateBounds() {

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] const std::vector<uint32_t>& triangles() const { return triangles_; }
     [[nodiscard]] const Bounds& bounds() const { return bounds_; }
     [[nodiscard]] int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Counts changes to the arrays, so the player knows when to upload again.
+    [[nodiscard]] uint64_t revision() const { return revision_; }
 
     // Checks the fields and builds the primitive; returns the problem, or "".
     std::string Prepare() override;
@@ -65,6 +67,7 @@ private:
     std::vector<Vector2> uv_;
     std::vector<uint32_t> triangles_;
     Bounds bounds_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace ff

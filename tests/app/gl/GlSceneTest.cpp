@@ -228,6 +228,18 @@ TEST_F(GlTest, CodeMeshesFollowTheirVerticesAndAreFreedWithTheirAsset) {
     EXPECT_GT(At(75, 50).r, 240);
     EXPECT_EQ(renderer_->cachedMeshCount(), cached);
 
+    // Edits of the same length, back and forth: the allocator may hand the same buffers back.
+    for (float shift : {-1.0f, 1.0f, -1.0f}) {
+        std::vector<Vector3> moved = mesh->vertices();
+        for (Vector3& v : moved)
+            v.x += shift;
+        mesh->SetVertices(std::move(moved));
+        Draw(100, 100);
+        const bool left = shift < 0;
+        EXPECT_EQ(At(25, 50).r > 240, left) << "shift " << shift;
+        EXPECT_EQ(At(75, 50).r > 240, !left) << "shift " << shift;
+    }
+
     mesh.reset();
     for (int i = 0; i < 61; ++i)
         renderer_->Render(w.world(), 100, 100, {});
