@@ -158,9 +158,10 @@ void InputReplay::Apply(World& world, const ScriptEvent& e) {
         GameObject* object = world.Find(e.target);
         RectTransform* rect = object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
         if (rect == nullptr) {
-            world.log().Warning("input script line " + std::to_string(e.line) + ": no active object '" +
-                                e.target + "' with a RectTransform to click at " + std::to_string(e.time) +
-                                " s; skipped");
+            std::ostringstream message;
+            message << "input script line " << e.line << ": no active object '" << e.target
+                    << "' with a RectTransform to click at " << e.time << " s; skipped";
+            world.log().Warning(message.str());
             return;
         }
         point = rect->screenRect().center();

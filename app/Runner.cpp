@@ -86,7 +86,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::chrono::steady_clock::
 
 namespace ff::app {
 
-int RunWindowed(const Options& options, std::ostream& out, std::chrono::steady_clock::time_point started) {
+namespace {
+
+int RunWindowedUntilDone(const Options& options, std::ostream& out,
+                         std::chrono::steady_clock::time_point started) {
     // Touches are read as touches; SDL's made-up mouse events for them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -211,6 +214,15 @@ int RunWindowed(const Options& options, std::ostream& out, std::chrono::steady_c
     }
     session.Finish();
     return kExitOk;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options, std::ostream& out, std::chrono::steady_clock::time_point started) {
+    int code = RunWindowedUntilDone(options, out, started);
+    // Everything SDL started on the way (its message bus connection too) goes with it.
+    SDL_Quit();
+    return code;
 }
 
 }  // namespace ff::app
