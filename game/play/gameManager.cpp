@@ -358,6 +358,8 @@ void gameManager::Retry() {
         --LevelNumber;
         Prefs::SetInt(keys::Levels(levelSet, LevelNumber), 1);
         Prefs::SetInt(keys::Level_Number, Prefs::GetInt(keys::Level_Number) - 1);
+        // Once: a second press while the reload waits must not take a second step back.
+        isLevelCompButRetry_ = false;
     }
     buttonClick();
     Time::SetTimeScale(1);
