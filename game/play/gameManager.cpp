@@ -1,5 +1,6 @@
 #include "game/play/gameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -226,8 +227,10 @@ void gameManager::TimerTick() {
     }
     if (gameTime > 0) {
         gameTime -= d;
-        minutes_ = std::floor(gameTime / 60);
-        seconds_ = std::floor(gameTime - minutes_ * 60);
+        // The last step usually overshoots zero: shown as is, it would read "-01:59".
+        const float left = std::max(gameTime, 0.0f);
+        minutes_ = std::floor(left / 60);
+        seconds_ = std::floor(left - minutes_ * 60);
         miliseconds_ += d * 100;
         gamePlayTime->text = TimerText(minutes_, seconds_, miliseconds_);
         if (miliseconds_ > 90) miliseconds_ = 0;

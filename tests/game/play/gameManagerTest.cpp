@@ -270,6 +270,18 @@ TEST(GunLevelTimerTest, TimeoutFailsOnceWithTheTimeOverTitle) {
     EXPECT_EQ(w.hw().vibrations(), 0);  // no sound manager: no vibration
 }
 
+// The last frame of a countdown usually takes it below zero; the display stops at zero
+// instead of wrapping to a negative minute.
+TEST(GunLevelTimerTest, TheLastValueShownAtATimeoutIsZero) {
+    GunLevelOptions o;
+    o.levels = {{"Hurry", 1}};
+    GunLevelWorld w(o);
+    ASSERT_TRUE(w.Load(0.03));
+    w.hw().RunFor(1.2, 0.03);
+    ASSERT_LT(w.manager().gameTime, 0);
+    EXPECT_EQ(w.TextAt("/Canvas/HUD/TimeUi/Timer").substr(0, 6), "00:00:");
+}
+
 TEST(GunLevelTimerTest, OtherFailsKeepTheDialogTitle) {
     GunLevelWorld w(TenLevels(30));
     ASSERT_TRUE(w.Load());
