@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -126,7 +127,13 @@ void gameManager::Awake() {
     App::SetTargetFrameRate(60);
     // The authoring editor keeps the scene's level; every player reads the saved one.
     LevelNumber = Prefs::GetInt(keys::Level_Number) - 1;
-    At(Player, Prefs::GetInt(keys::EquipedItem), "Player")->SetActive(true);
+    // A saved index without a player object costs that object only: the level still sets up
+    // and publishes its manager for the level's behaviours.
+    try {
+        At(Player, Prefs::GetInt(keys::EquipedItem), "Player")->SetActive(true);
+    } catch (const std::exception& e) {
+        world().ReportException(this, "Awake", e.what());
+    }
     Prefs::SetInt(keys::InfiniteBullets, 0);
     if (!instance) instance = this;
 }

@@ -63,12 +63,24 @@ TEST(GunLevelStartTest, ReadsTheSavedLevelAndEquippedPlayer) {
     EXPECT_EQ(w.Pref(keys::InfiniteBullets), 0);
 }
 
-// Bad saved values cost a logged error, never a crash.
+// Bad saved values cost a logged error, never a crash. An equipped index without a player
+// object costs that object only: the rest of the set-up runs, so the level plays and the
+// level's behaviours find their manager.
 TEST(GunLevelStartTest, AnEquippedIndexOutsideThePlayersIsLogged) {
-    GunLevelWorld w(TenLevels());
-    w.SetPref(keys::EquipedItem, 5);
-    w.Load();
-    EXPECT_NE(w.hw().errors().find("Player"), std::string::npos) << w.hw().errors();
+    for (int equipped : {5, -1}) {
+        SCOPED_TRACE(equipped);
+        GunLevelWorld w(TenLevels());
+        w.SetPref(keys::EquipedItem, equipped);
+        w.SetPref(keys::InfiniteBullets, 1);
+        ASSERT_TRUE(w.Load());
+        w.hw().RunFor(1);
+        EXPECT_EQ(gameManager::instance.get(), &w.manager());
+        EXPECT_EQ(w.Pref(keys::InfiniteBullets), 0);
+        EXPECT_EQ(w.manager().gameStatus, GameStatus::GamePlaying);
+        EXPECT_EQ(w.ActiveLevel(), 0);
+        EXPECT_EQ(w.hw().log().Count(LogLevel::Error), 1u) << w.hw().errors();
+        EXPECT_NE(w.hw().errors().find("Player"), std::string::npos) << w.hw().errors();
+    }
 }
 
 TEST(GunLevelStoryTest, TypesTheStoryLetterByLetterAndPauseFreezesIt) {
