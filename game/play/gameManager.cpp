@@ -153,8 +153,18 @@ void gameManager::Start() {
     }
     TimeUi->SetActive(false);
 
-    for (std::size_t i = 0; i < AllLevelsData.size(); ++i)
-        AllLevelsData[i].Levels = &LevelParent->transform().GetChild(static_cast<int>(i))->gameObject();
+    // A root with fewer children than records: the records past its last child keep their
+    // scene value, so the levels it does hold still play.
+    const Transform& root = LevelParent->transform();
+    for (std::size_t i = 0; i < AllLevelsData.size(); ++i) {
+        if (static_cast<int>(i) >= root.childCount()) {
+            world().log().Error("gameManager: the level root '" + LevelParent->path() + "' has " +
+                                std::to_string(root.childCount()) + " children for " +
+                                std::to_string(AllLevelsData.size()) + " levels");
+            break;
+        }
+        AllLevelsData[i].Levels = &root.GetChild(static_cast<int>(i))->gameObject();
+    }
 
     IsGameStart = true;
     Time::SetTimeScale(1);

@@ -43,7 +43,8 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
     for (std::size_t i = 0; i < options.levels.size(); ++i) {
         const StoryLevel& l = options.levels[i];
         const std::string sep = i == 0 ? "" : ", ";
-        levels += sep + R"({"name": "Level)" + std::to_string(i) + R"(", "active": false})";
+        if (options.levelChildren < 0 || static_cast<int>(i) < options.levelChildren)
+            levels += sep + R"({"name": "Level)" + std::to_string(i) + R"(", "active": false})";
         data += sep + R"({"IfLevelConsistTime": )" + std::string(l.seconds > 0 ? "true" : "false") +
                 R"(, "LevelsTime": )" + std::to_string(l.seconds) + "}";
         stories += sep + Quote(l.story);
@@ -54,10 +55,10 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
         players += sep + R"({"name": "Player)" + std::to_string(i) + R"(", "active": false})";
         playerRefs += sep + "\"/Players/Player" + std::to_string(i) + "\"";
     }
-    return R"({"objects": [
+    std::string json = R"({"objects": [
   {"name": "Manager", "components": [)" +
-           std::string(options.adHub ? R"({"type": "MobAdsNetwork"}, )" : "") +
-           R"({"type": "gameManager", "fields": {
+                       std::string(options.adHub ? R"({"type": "MobAdsNetwork"}, )" : "") +
+                       R"({"type": "gameManager", "fields": {
     "gamePlayTime": "/Canvas/HUD/TimeUi/Timer",
     "CoinsCountTxt": "/Canvas/HUD/Coins",
     "TotalCoinsCountTxt": "/Canvas/Dialogs/Complete/Total",
@@ -70,11 +71,11 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
     "letterPause": 0.1,
     "sound": "/Letter",
     "textComp": "/Canvas/Story/Text",
-    "StoryTxt": [)" +
-           stories + R"(],
+    "StoryTxt": [)" + stories +
+                       R"(],
     "hud": "/Canvas/HUD",
-    "Player": [)" +
-           playerRefs + R"(],
+    "Player": [)" + playerRefs +
+                       R"(],
     "Story": "/Canvas/Story",
     "timeAlarm": "/Canvas/HUD/Alarm",
     "TimeUi": "/Canvas/HUD/TimeUi",
@@ -84,13 +85,13 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
     "ModePositionContainer": ["/Positions"],
     "Loading": "/Canvas/Loading",
     "AllLevelsData": [)" +
-           data + R"(],
+                       data + R"(],
     "WatchVideoBtn": "/Canvas/Dialogs/Failed/WatchVideo"}}]},
   {"name": "Levels", "active": false, "children": [)" +
-           levels + R"(]},
+                       levels + R"(]},
   {"name": "Positions", "active": false},
   {"name": "Players", "children": [)" +
-           players + R"(]},
+                       players + R"(]},
   {"name": "Letter", "components": [{"type": "AudioSource", "fields": {"clip": "gunleveltest/Letter", "playOnAwake": false}}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "HUD", "children": [
@@ -101,22 +102,28 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
       {"name": "Coins", "components": [{"type": "Text"}]},
       {"name": "Checkpoints", "components": [{"type": "Text"}]},
       )" + Button("Pause", "Pause") +
-           R"(]},
+                       R"(]},
     {"name": "Story", "active": false, "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
     {"name": "Dialogs", "children": [
       {"name": "Pause", "children": [)" +
-           Button("Resume", "Resume") + ", " + Button("Menu", "Menu") + R"(]},
+                       Button("Resume", "Resume") + ", " + Button("Menu", "Menu") + R"(]},
       {"name": "Complete", "children": [{"name": "Total", "components": [{"type": "Text"}]}, )" +
-           Button("Next", "Next") + ", " + Button("Retry", "Retry") + R"(]},
+                       Button("Next", "Next") + ", " + Button("Retry", "Retry") + R"(]},
       {"name": "LastComplete", "children": [)" +
-           Button("Retry", "Retry") + R"(]},
+                       Button("Retry", "Retry") + R"(]},
       {"name": "Failed", "children": [{"name": "Title", "components": [{"type": "Image"}]}, )" +
-           Button("Retry", "Retry") + ", " + Button("WatchVideo", "OnRevivePopup") + R"(]},
+                       Button("Retry", "Retry") + ", " + Button("WatchVideo", "OnRevivePopup") + R"(]},
       {"name": "Revive", "children": [
         {"name": "Countdown", "components": [{"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "/Canvas/Dialogs/Revive/Countdown"}},
                                              {"type": "Text"}]}]}]},
     {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]}
 ]})";
+    for (const std::string& field : options.omit) {
+        const std::size_t at = json.find("\"" + field + "\": ");
+        if (at == std::string::npos) throw std::invalid_argument("no manager field " + field);
+        json.erase(at, json.find('\n', at) + 1 - at);
+    }
+    return json;
 }
 
 GunLevelWorld::GunLevelWorld(GunLevelOptions options) : options_(std::move(options)) {

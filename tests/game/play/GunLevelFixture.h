@@ -20,6 +20,8 @@ struct GunLevelOptions {
     int players = 2;
     bool adHub = true;  // a MobAdsNetwork stand-in in the scene
     bool reachable = true;
+    int levelChildren = -1;         // children of the level root; -1: one per level
+    std::vector<std::string> omit;  // manager fields the scene leaves empty (one-line ones)
 };
 
 // A gun level scene written small: the manager, a level root with one child per level, the
