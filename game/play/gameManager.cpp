@@ -228,12 +228,14 @@ const LevelsData& gameManager::CurrentLevel() {
 // ---- each frame --------------------------------------------------------------------------
 
 void gameManager::Update() {
-    if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
-        TimerTick();
-    if (!IsRewardedBtn_) {
-        WatchVideoBtn->SetActive(true);
-        IsRewardedBtn_ = true;
-    }
+    updateFault_.Run([this] {
+        if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
+            TimerTick();
+        if (!IsRewardedBtn_) {
+            WatchVideoBtn->SetActive(true);
+            IsRewardedBtn_ = true;
+        }
+    });
 }
 
 void gameManager::TimerTick() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/LoadingScreen.h"
+#include "game/core/RepeatedFault.h"
 #include "game/play/GameStatus.h"
 #include "game/play/LevelsData.h"
 
@@ -101,7 +102,7 @@ public:
     std::vector<Ref<GameObject>> EnvContainer;
     std::vector<Ref<GameObject>> ModeContainer;
     std::vector<Ref<GameObject>> ModePositionContainer;
-    static inline Ref<gameManager> instance;
+    static inline Ref<gameManager> instance{"gameManager::instance"};
     Ref<GameObject> Loading;
     std::vector<LevelsData> AllLevelsData;
 
@@ -116,6 +117,7 @@ public:
 
 private:
     bool IsRewardedBtn_ = false;
+    RepeatedFault updateFault_;  // one bad value costs one log line, not one a frame
 
 public:
     void Awake() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/PrefKeys.h"
+#include "game/play/ReviveTimer.h"
 #include "tests/game/play/GunLevelFixture.h"
 
 namespace ff::game {
@@ -14,6 +15,23 @@ using test::GunLevelWorld;
 
 std::size_t Errors(GunLevelWorld& w) {
     return w.hw().log().Count(LogLevel::Error);
+}
+
+// A saved level outside the scene's list cannot start; it is said once, not every frame.
+TEST(GunLevelBadDataTest, ASavedLevelOutsideTheListIsLoggedWithoutFloodingTheLog) {
+    for (int saved : {0, 11}) {
+        SCOPED_TRACE(saved);
+        GunLevelWorld w;
+        w.SetPref(keys::FirstPlay, 1);
+        w.SetPref(keys::Level_Number, saved);
+        w.Load();
+        w.hw().RunFor(3);
+        // The start (the story text) and the first frame (the level record), then nothing.
+        EXPECT_EQ(Errors(w), 2u) << w.hw().errors();
+        EXPECT_NE(w.hw().errors().find("AllLevelsData"), std::string::npos) << w.hw().errors();
+        w.manager().Pause();  // the buttons still answer
+        EXPECT_EQ(w.manager().gameStatus, GameStatus::Pause);
+    }
 }
 
 // A level root with fewer children than level records: the levels it holds still play.
@@ -38,6 +56,35 @@ TEST(GunLevelBadDataTest, FewerLevelChildrenThanRecordsLeavesTheOthersPlayable) 
     beyond.hw().RunFor(1);
     EXPECT_EQ(Errors(beyond), 2u) << beyond.hw().errors();
     EXPECT_EQ(beyond.ActiveLevel(), -1);
+}
+
+// Empty references read every frame by the countdown cost one line, and the countdown still
+// ends the level.
+TEST(GunLevelBadDataTest, AnEmptyTimerReferenceIsLoggedOnceAndTheTimeoutStillFails) {
+    for (const char* field : {"timeAlarm", "gamePlayTime"}) {
+        SCOPED_TRACE(field);
+        GunLevelOptions o;
+        o.levels = {{"Hurry", 12}};
+        o.omit = {field};
+        GunLevelWorld w(o);
+        ASSERT_TRUE(w.Load());
+        w.hw().RunFor(14);
+        EXPECT_EQ(w.manager().gameStatus, GameStatus::GameOver);
+        EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
+        EXPECT_NE(w.hw().errors().find(field), std::string::npos) << w.hw().errors();
+    }
+}
+
+// The revive countdown placed where no level manager runs: one line, not one a physics step.
+TEST(GunLevelBadDataTest, AReviveCountdownWithoutAManagerIsLoggedOnce) {
+    HeadlessWorld hw;
+    hw.AddScene("ReviveAloneTest", R"({"objects": [
+        {"name": "Countdown", "components": [{"type": "Text"},
+            {"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "/Countdown"}}]}]})");
+    ASSERT_TRUE(hw.Load("ReviveAloneTest")) << hw.errors();
+    hw.RunFor(2);
+    EXPECT_EQ(hw.log().Count(LogLevel::Error), 1u) << hw.errors();
+    EXPECT_NE(hw.errors().find("instance"), std::string::npos) << hw.errors();
 }
 
 }  // namespace
