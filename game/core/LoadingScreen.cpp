@@ -13,13 +13,22 @@ void SetLoadingText(Image& title, const Ref<Sprite>& loadingAd) {
     }
 }
 
-// `owner` is not used in the body: as the first parameter it ties the routine to that
-// behaviour, so the routine ends with it.
-Routine LoadingWaitRoutine(Behaviour& /*owner*/, Ref<GameObject> panel, Ref<Image> title,
-                           Ref<Sprite> loadingAd, SceneTarget target, float timeToLoad,
-                           bool offerInterstitial) {
-    panel->SetActive(true);
-    SetLoadingText(*title, loadingAd);
+// As the first parameter `owner` also ties the routine to that behaviour, so the routine ends
+// with it.
+Routine LoadingWaitRoutine(Behaviour& owner, Ref<GameObject> panel, Ref<Image> title, Ref<Sprite> loadingAd,
+                           SceneTarget target, float timeToLoad, bool offerInterstitial) {
+    // The panel and its title only dress the wait: a scene that left them empty is told, and
+    // the scene still loads rather than leaving the player on this screen.
+    if (panel) {
+        panel->SetActive(true);
+    } else {
+        Debug::LogError("loading screen of " + owner.DebugName() + ": no loading panel");
+    }
+    if (title) {
+        SetLoadingText(*title, loadingAd);
+    } else {
+        Debug::LogError("loading screen of " + owner.DebugName() + ": no title image");
+    }
     co_await Wait(2);
     if (offerInterstitial && MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
     co_await Wait(timeToLoad);

@@ -81,6 +81,21 @@ TEST(LoadingTest, LoadsTheSceneByIndexAfterTwoSecondsAndTheGivenTime) {
     EXPECT_EQ(w.hw.errors(), "");
 }
 
+// A store scene that left the panel and its title empty: both are logged, and the scene still
+// loads on time.
+TEST(LoadingTest, WithoutAPanelOrTitleTheSceneStillLoads) {
+    HeadlessWorld hw;
+    hw.SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    hw.AddScene("LoadingBareTest",
+                R"({"objects": [{"name": "Loader", "components": [{"type": "Loading"}]}]})");
+    ASSERT_TRUE(hw.Load("LoadingBareTest")) << hw.errors();
+    Loading::instance->LoadingScreen(scenes::kGunSelectionIndex, 1);
+    hw.RunFor(3.02);
+    EXPECT_EQ(hw.world().activeScene().name(), scenes::kGunSelection);
+    EXPECT_NE(hw.errors().find("no loading panel"), std::string::npos) << hw.errors();
+    EXPECT_NE(hw.errors().find("no title image"), std::string::npos) << hw.errors();
+}
+
 // From the gun level, next waits 2 s + 5 s and offers one interstitial after 2 s.
 TEST(LoadingTest, TheLevelsNextOffersOneInterstitialAfterTwoSeconds) {
     test::GunLevelWorld w;
