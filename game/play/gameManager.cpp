@@ -340,8 +340,9 @@ Routine gameManager::MissionCompleted() {
     isLevelCompButRetry_ = true;
     co_await Wait(0.25);
     AudioListener::SetVolume(0);
-    // The world keeps moving slowly behind the dialog.
-    Time::SetTimeScale(0.25f);
+    // The world keeps moving slowly behind the dialog; not once a button started a load,
+    // which would then wait four times as long.
+    if (!loadStarted_) Time::SetTimeScale(0.25f);
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }
 
@@ -429,6 +430,7 @@ void gameManager::LoadingScreen(std::string SceneName, float TimeToLoad) {
 }
 
 Routine gameManager::LoadingWait(SceneTarget scene, float TimeToLoad) {
+    loadStarted_ = true;
     return LoadingWaitRoutine(*this, Loading, LoadingTitile, LoadingAd, std::move(scene), TimeToLoad, true);
 }
 

@@ -118,6 +118,7 @@ public:
 private:
     bool IsRewardedBtn_ = false;
     RepeatedFault updateFault_;  // one bad value costs one log line, not one a frame
+    bool loadStarted_ = false;   // a button started the loading screen
 
 public:
     void Awake() override;

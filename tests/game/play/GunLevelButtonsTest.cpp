@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "game/core/PrefKeys.h"
 #include "tests/game/play/GunLevelFixture.h"
 
@@ -56,6 +57,22 @@ const PressCase kPressCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Together, GunLevelPressTest, ::testing::ValuesIn(kPressCases),
                          [](const auto& c) { return std::string(c.param.label); });
+
+// Next pressed as soon as the dialog shows, before the completion slows the world behind it:
+// the load keeps its 2 s + 5 s instead of running at a quarter of the speed.
+TEST(GunLevelPressTest, NextBeforeTheWorldSlowsDownStillLoadsOnTime) {
+    GunLevelWorld w;
+    ASSERT_TRUE(w.Load());
+    w.manager().OnLevelComplete();
+    w.hw().RunFor(2.1);
+    ASSERT_TRUE(w.Active("/Canvas/Dialogs/Complete"));
+    w.Press("/Canvas/Dialogs/Complete/Next");
+    w.hw().RunFor(0.5);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    w.hw().RunFor(6.6);
+    EXPECT_EQ(w.manager().LevelNumber, 1);
+    EXPECT_EQ(w.ActiveLevel(), 1);
+}
 
 }  // namespace
 }  // namespace ff::game
