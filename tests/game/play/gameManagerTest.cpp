@@ -392,5 +392,43 @@ TEST(GunLevelReviveTest, NeverCountsDownOnceRevivedAndShowsHalvesRoundedToEven) 
     EXPECT_EQ(w.manager().gameStatus, GameStatus::GameOver);
 }
 
+// The revive offer keeps the level playing, so the pause button still works over it: the
+// countdown stands still while paused and, resumed, runs out and fails the level.
+TEST(GunLevelReviveTest, PauseFreezesTheCountdownAndResumeLetsItRunOut) {
+    GunLevelWorld w(TenLevels());
+    ASSERT_TRUE(w.Load());
+    gameManager& m = w.manager();
+    m.OnRevivePopup();
+    w.hw().RunFor(3);
+    const std::string countdown = "/Canvas/Dialogs/Revive/Countdown";
+    ASSERT_EQ(w.TextAt(countdown), "8");
+    m.Pause();  // its button is hidden behind the offer: called directly
+    EXPECT_EQ(m.gameStatus, GameStatus::Pause);
+    w.hw().RunFor(30);
+    EXPECT_EQ(w.TextAt(countdown), "8");
+    EXPECT_TRUE(w.Active(countdown));
+    m.Resume();
+    w.hw().RunFor(8.5);
+    EXPECT_EQ(m.gameStatus, GameStatus::GameOver);
+    w.hw().RunFor(1.25);
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/Failed"));
+    EXPECT_EQ(w.hw().errors(), "");
+}
+
+// The manager destroyed while its completion routine waits: the routine ends with it and
+// writes no progress.
+TEST(GunLevelCompletionTest, TheManagerDestroyedMidRoutineEndsIt) {
+    GunLevelWorld w(TenLevels());
+    ASSERT_TRUE(w.Load());
+    w.manager().OnLevelComplete();
+    w.hw().RunFor(1);
+    w.hw().world().Destroy(&w.manager().gameObject());
+    w.hw().RunFor(3);
+    EXPECT_FALSE(gameManager::instance);
+    EXPECT_EQ(w.Pref(keys::Level_Number), 1);
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/Complete"));
+    EXPECT_EQ(w.hw().errors(), "");
+}
+
 }  // namespace
 }  // namespace ff::game
