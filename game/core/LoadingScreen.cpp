@@ -32,6 +32,9 @@ Routine LoadingWaitRoutine(Behaviour& owner, Ref<GameObject> panel, Ref<Image> t
     co_await Wait(2);
     if (offerInterstitial && MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
     co_await Wait(timeToLoad);
+    // Two buttons pressed together end their waits in the same frame: the load asked for first
+    // wins, as it would a frame earlier (the engine keeps the last request of a frame).
+    if (owner.world().scenes().loadPending()) co_return;
     if (const auto* name = std::get_if<std::string>(&target)) {
         Scenes::LoadScene(*name);
     } else {

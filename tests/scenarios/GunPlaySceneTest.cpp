@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -141,6 +142,29 @@ TEST(GunPlaySceneTest, NextReloadsTheSceneWithTheNextLevel) {
     EXPECT_EQ(Manager(w).LevelNumber, 1);
     EXPECT_EQ(gameManager::instance.get(), &Manager(w));
     EXPECT_EQ(SoundsManager::instance.get(), sounds);
+    EXPECT_EQ(w.errors(), "");
+}
+
+// Menu and Next pressed in one frame on the completion dialog: the first load wins and the
+// second routine ends with the old scene. The sound manager carries over with the main
+// menu's music.
+TEST(GunPlaySceneTest, MenuAndNextInOneFrameLoadTheMenuOnce) {
+    HeadlessWorld w;
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    SoundsManager* sounds = SoundsManager::instance.get();
+    Manager(w).OnLevelComplete();
+    w.RunFor(2.5);
+    Press(w, "/Canvas/Dialogs/LevelComplete/Menu");
+    Press(w, "/Canvas/Dialogs/LevelComplete/Next");
+    w.RunFor(7.1);
+    EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
+    w.RunFor(7.1);
+    EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
+    ASSERT_EQ(SoundsManager::instance.get(), sounds);
+    EXPECT_EQ(sounds->MusicSource.get(), sounds->MainMenuMusic.get());
+    EXPECT_TRUE(sounds->MainMenuMusic->isPlaying());
+    EXPECT_FALSE(sounds->GamePlayMusic->isPlaying());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(w.errors(), "");
 }
 
