@@ -168,5 +168,35 @@ TEST(GunPlaySceneTest, MenuAndNextInOneFrameLoadTheMenuOnce) {
     EXPECT_EQ(w.errors(), "");
 }
 
+// The settings panel opened from the pause dialog belongs to the persistent manager: it
+// stays open over the next scenes, and the music switched off there stays off in the main
+// menu and back in the level (whose own copy of the manager goes at once).
+TEST(GunPlaySceneTest, TheSettingsPanelAndItsSwitchesCarryAcrossLoads) {
+    HeadlessWorld w;
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    SoundsManager* sounds = SoundsManager::instance.get();
+    Press(w, "/Canvas/HUD/Pause");
+    Press(w, "/Canvas/Dialogs/Pause/Setting");
+    sounds->MusicToggle->SetIsOn(false);
+    EXPECT_EQ(w.world().prefs().GetInt(keys::Music), 0);
+    EXPECT_FALSE(sounds->GamePlayMusic->isPlaying());
+    Press(w, "/Canvas/Dialogs/Pause/Menu");
+    w.RunFor(7.1);
+    ASSERT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
+    EXPECT_TRUE(sounds->Settings->activeInHierarchy());
+    EXPECT_FALSE(sounds->MainMenuMusic->isPlaying());
+    EXPECT_FALSE(sounds->MusicToggle->isOn());
+
+    w.world().scenes().LoadScene(std::string(scenes::kGamePlayOldName));
+    w.RunFor(0.5);
+    ASSERT_EQ(w.world().activeScene().name(), kScene);
+    EXPECT_EQ(SoundsManager::instance.get(), sounds);
+    EXPECT_EQ(sounds->MusicSource.get(), sounds->GamePlayMusic.get());
+    EXPECT_FALSE(sounds->GamePlayMusic->isPlaying());
+    EXPECT_TRUE(sounds->Settings->activeInHierarchy());
+    EXPECT_EQ(w.world().prefs().GetInt(keys::Music), 0);
+    EXPECT_EQ(w.errors(), "");
+}
+
 }  // namespace
 }  // namespace ff::game
