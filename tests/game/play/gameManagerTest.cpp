@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -131,10 +132,10 @@ TEST(GunLevelProgressTest, TenLevelsInARowWithNext) {
 
 struct ProgressCase {
     const char* label;
-    int levelNumber;     // saved "Level_Number" before the run
-    const char* button;  // pressed after the completion dialog shows
-    int savedAfter;      // "Level_Number" once the button was pressed
-    int playedNext;      // the level index the reloaded scene plays
+    int levelNumber;                   // saved "Level_Number" before the run
+    std::vector<const char*> buttons;  // pressed in one frame after the completion dialog shows
+    int savedAfter;                    // "Level_Number" once the buttons were pressed
+    int playedNext;                    // the level index the reloaded scene plays
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* os) {
@@ -151,8 +152,11 @@ TEST_P(GunLevelProgressCaseTest, CompletionThenButton) {
     ASSERT_TRUE(w.Load());
     w.manager().OnLevelComplete();
     w.hw().RunFor(2.25);
-    w.Press(c.button);
+    for (const char* button : c.buttons)
+        w.Press(button);
+    // Pressed together, the buttons take the progress at most one step back.
     EXPECT_EQ(w.Pref(keys::Level_Number), c.savedAfter);
+    w.hw().log().Clear();
     w.hw().RunFor(7.05);
     EXPECT_EQ(w.manager().LevelNumber, c.playedNext);
     EXPECT_EQ(w.ActiveLevel(), c.playedNext);
@@ -160,14 +164,25 @@ TEST_P(GunLevelProgressCaseTest, CompletionThenButton) {
     if (c.levelNumber < 10) {
         EXPECT_EQ(w.Pref(keys::Levels(0, c.levelNumber)), 1);
     }
+    // One reload: a second routine ends with the old scene.
+    w.hw().RunFor(7.05);
+    EXPECT_EQ(w.hw().log().Count(" starts: "), 1u);
+    EXPECT_EQ(w.hw().errors(), "");
 }
 
+constexpr const char* kNext = "/Canvas/Dialogs/Complete/Next";
+constexpr const char* kRetry = "/Canvas/Dialogs/Complete/Retry";
+
 const ProgressCase kProgressCases[] = {
-    {"NextAfterIndex3", 4, "/Canvas/Dialogs/Complete/Next", 5, 4},
-    {"RetryAfterIndex3", 4, "/Canvas/Dialogs/Complete/Retry", 4, 3},
-    {"NextAfterIndex8", 9, "/Canvas/Dialogs/Complete/Next", 10, 9},
-    {"RetryAfterIndex8", 9, "/Canvas/Dialogs/Complete/Retry", 9, 8},
-    {"RetryAfterTheLast", 10, "/Canvas/Dialogs/LastComplete/Retry", 10, 9},
+    {"NextAfterIndex3", 4, {kNext}, 5, 4},
+    {"RetryAfterIndex3", 4, {kRetry}, 4, 3},
+    {"NextAfterIndex8", 9, {kNext}, 10, 9},
+    {"RetryAfterIndex8", 9, {kRetry}, 9, 8},
+    {"RetryAfterTheLast", 10, {"/Canvas/Dialogs/LastComplete/Retry"}, 10, 9},
+    {"NextTwice", 4, {kNext, kNext}, 5, 4},
+    {"RetryTwice", 4, {kRetry, kRetry}, 4, 3},
+    {"NextThenRetry", 4, {kNext, kRetry}, 4, 3},
+    {"RetryThenNext", 4, {kRetry, kNext}, 4, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GunLevelProgressCaseTest, ::testing::ValuesIn(kProgressCases),
@@ -240,6 +255,22 @@ TEST(GunLevelCompletionTest, WithoutCoinsTheBonusIsStillAdded) {
     ASSERT_TRUE(w.Load());
     w.manager().OnLevelComplete();
     EXPECT_EQ(w.Pref(keys::Cash), 100);
+}
+
+// Next pressed as soon as the dialog shows, before the completion slows the world behind it:
+// the load keeps its 2 s + 5 s instead of running at a quarter of the speed.
+TEST(GunLevelCompletionTest, NextBeforeTheWorldSlowsDownStillLoadsOnTime) {
+    GunLevelWorld w(TenLevels());
+    ASSERT_TRUE(w.Load());
+    w.manager().OnLevelComplete();
+    w.hw().RunFor(2.1);
+    ASSERT_TRUE(w.Active("/Canvas/Dialogs/Complete"));
+    w.Press("/Canvas/Dialogs/Complete/Next");
+    w.hw().RunFor(0.5);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    w.hw().RunFor(6.6);
+    EXPECT_EQ(w.manager().LevelNumber, 1);
+    EXPECT_EQ(w.ActiveLevel(), 1);
 }
 
 // ---- the countdown ----
