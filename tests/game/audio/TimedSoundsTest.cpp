@@ -54,6 +54,10 @@ TEST(TimedSoundsTest, InvokePlaysAfterFiveSecondsThenEveryFifteen) {
     }
     // The one without a source of its own says so each time, and the others go on.
     EXPECT_EQ(w.log().Count("Invoke: the AudioSource on its object"), 3u) << w.errors();
+    // Game time: a paused world stops the repeats.
+    Time::SetTimeScale(0);
+    w.RunFor(30);
+    EXPECT_EQ(w.plays("/Repeater"), 3u);
 }
 
 }  // namespace
