@@ -7,7 +7,8 @@
 namespace ff::game {
 
 // A second persistent music holder: the source on its own object takes the menu tune in the
-// main menu and the play tune in the level, following the music switch after every load.
+// main menu and the play tune in a scene named "06_GamePlay", following the music switch after
+// every load. No scene of the build has that name, so in the gun level the tune goes on.
 class DontDestroy : public Behaviour {
     FF_CLASS(DontDestroy, Behaviour)
 public:
