@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/MobAdsNetwork.h"
 #include "game/core/Loading.h"
 #include "game/core/SceneCatalogue.h"
 #include "tests/game/play/GunLevelFixture.h"
@@ -130,15 +131,22 @@ TEST(LoadingTest, ALoadStartedFromThePauseDialogCompletes) {
     EXPECT_EQ(w.hw().errors(), "");
 }
 
+// Without the ad hub, or with the hub gone while the routine waits, the load still happens.
 TEST(LoadingTest, WithoutTheAdHubTheLoadStillHappens) {
-    test::GunLevelOptions o;
-    o.adHub = false;
-    test::GunLevelWorld w(o);
-    ASSERT_TRUE(w.Load());
-    w.manager().Menu();
-    w.hw().RunFor(7.1);
-    EXPECT_EQ(w.hw().world().activeScene().name(), scenes::kMainMenu);
-    EXPECT_EQ(w.Interstitials(), 0u);
+    for (bool goneMidWait : {false, true}) {
+        SCOPED_TRACE(goneMidWait);
+        test::GunLevelOptions o;
+        o.adHub = goneMidWait;
+        test::GunLevelWorld w(o);
+        ASSERT_TRUE(w.Load());
+        w.manager().Menu();
+        w.hw().RunFor(1);
+        if (goneMidWait) w.hw().world().Destroy(w.hw().Get<MobAdsNetwork>("/Manager"));
+        w.hw().RunFor(6.1);
+        EXPECT_EQ(w.hw().world().activeScene().name(), scenes::kMainMenu);
+        EXPECT_EQ(w.Interstitials(), 0u);
+        EXPECT_EQ(w.hw().errors(), "");
+    }
 }
 
 }  // namespace
