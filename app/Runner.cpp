@@ -26,6 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kPausedWakeMs = 250;
+
 double Seconds(Clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
@@ -149,9 +151,11 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
 
     while (running) {
         SDL_Event event;
-        // Paused, nothing moves: sleep on the event queue instead of polling it.
+        // Paused, nothing moves: sleep on the event queue instead of polling it. The wait
+        // wakes a few times a second anyway, because SDL settles some focus changes only
+        // when it is pumped again, and a focus return must not wait for the next key press.
         bool wait = clock.paused();
-        while (wait ? SDL_WaitEvent(&event) != 0 : SDL_PollEvent(&event) != 0) {
+        while (wait ? SDL_WaitEventTimeout(&event, kPausedWakeMs) != 0 : SDL_PollEvent(&event) != 0) {
             wait = false;
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_WINDOWEVENT) {
