@@ -149,5 +149,18 @@ TEST(LoadingTest, WithoutTheAdHubTheLoadStillHappens) {
     }
 }
 
+// The routine belongs to the behaviour that started it: with the manager gone mid-wait, no
+// load happens.
+TEST(LoadingTest, TheOwnerDestroyedMidWaitEndsTheRoutine) {
+    test::GunLevelWorld w;
+    ASSERT_TRUE(w.Load());
+    w.manager().Menu();
+    w.hw().RunFor(3);
+    w.hw().world().Destroy(&w.manager());
+    w.hw().RunFor(6);
+    EXPECT_EQ(w.hw().world().activeScene().name(), test::GunLevelWorld::kScene);
+    EXPECT_EQ(w.hw().errors(), "");
+}
+
 }  // namespace
 }  // namespace ff::game
