@@ -198,5 +198,23 @@ TEST(GunPlaySceneTest, TheSettingsPanelAndItsSwitchesCarryAcrossLoads) {
     EXPECT_EQ(w.errors(), "");
 }
 
+// A save that points outside the scene (a level past the last, an item with no player): the
+// faults are logged once each, not every frame, and the pause dialog still leads out.
+TEST(GunPlaySceneTest, ABadSaveIsLoggedAndThePauseDialogStillLeadsOut) {
+    HeadlessWorld w;
+    w.world().prefs().SetInt(keys::FirstPlay, 1);
+    w.world().prefs().SetInt(keys::Level_Number, 11);
+    w.world().prefs().SetInt(keys::EquipedItem, 7);
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    w.RunFor(5);
+    // The player object, the story text and the level record: one line each.
+    EXPECT_EQ(w.log().Count(LogLevel::Error), 3u) << w.errors();
+    EXPECT_EQ(gameManager::instance.get(), &Manager(w));
+    Press(w, "/Canvas/HUD/Pause");
+    Press(w, "/Canvas/Dialogs/Pause/Menu");
+    w.RunFor(7.1);
+    EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
+}
+
 }  // namespace
 }  // namespace ff::game
