@@ -354,6 +354,7 @@ TEST(GunLevelTimerTest, PauseFreezesTheCountdown) {
     EXPECT_EQ(w.manager().gameStatus, GameStatus::Pause);
     EXPECT_TRUE(w.Active("/Canvas/Dialogs/Pause"));
     EXPECT_FALSE(w.Active("/Canvas/HUD"));
+    w.manager().Pause();  // a second pause (its button is hidden now) is ignored
     EXPECT_EQ(w.Interstitials(), 1u);
     w.hw().RunFor(30, 0.25);
     EXPECT_FLOAT_EQ(w.manager().gameTime, left);
