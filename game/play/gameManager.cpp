@@ -170,7 +170,16 @@ void gameManager::Start() {
     Time::SetTimeScale(1);
 
     onControlsHud(false);
-    objective_text_ = At(StoryTxt, LevelNumber, "StoryTxt");
+    // A level outside the records cannot start. One without a story text plays without it:
+    // the story panel closes in this same call.
+    static_cast<void>(CurrentLevel());
+    if (LevelNumber < static_cast<int>(StoryTxt.size())) {
+        objective_text_ = StoryTxt[static_cast<std::size_t>(LevelNumber)];
+    } else {
+        world().log().Error("gameManager: no StoryTxt entry for level index " + std::to_string(LevelNumber) +
+                            " (" + std::to_string(StoryTxt.size()) + " entries)");
+        objective_text_.clear();
+    }
     Story->SetActive(true);
     hud->SetActive(false);
     StartCoroutine(TypeText());

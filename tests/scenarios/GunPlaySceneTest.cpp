@@ -207,7 +207,7 @@ TEST(GunPlaySceneTest, ABadSaveIsLoggedAndThePauseDialogStillLeadsOut) {
     w.world().prefs().SetInt(keys::EquipedItem, 7);
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
     w.RunFor(5);
-    // The player object, the story text and the level record: one line each.
+    // The player object, then the level record at the start and in the frames: one line each.
     EXPECT_EQ(w.log().Count(LogLevel::Error), 3u) << w.errors();
     EXPECT_EQ(gameManager::instance.get(), &Manager(w));
     Press(w, "/Canvas/HUD/Pause");

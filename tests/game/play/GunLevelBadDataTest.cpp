@@ -26,7 +26,7 @@ TEST(GunLevelBadDataTest, ASavedLevelOutsideTheListIsLoggedWithoutFloodingTheLog
         w.SetPref(keys::Level_Number, saved);
         w.Load();
         w.hw().RunFor(3);
-        // The start (the story text) and the first frame (the level record), then nothing.
+        // The level record, at the start and in the first frame, then nothing.
         EXPECT_EQ(Errors(w), 2u) << w.hw().errors();
         EXPECT_NE(w.hw().errors().find("AllLevelsData"), std::string::npos) << w.hw().errors();
         w.manager().Pause();  // the buttons still answer
@@ -56,6 +56,23 @@ TEST(GunLevelBadDataTest, FewerLevelChildrenThanRecordsLeavesTheOthersPlayable) 
     beyond.hw().RunFor(1);
     EXPECT_EQ(Errors(beyond), 2u) << beyond.hw().errors();
     EXPECT_EQ(beyond.ActiveLevel(), -1);
+}
+
+// A level without a story text plays without one: the story panel closes at once anyway.
+TEST(GunLevelBadDataTest, ALevelWithoutAStoryTextStillPlays) {
+    GunLevelOptions o;
+    o.levels = {{"First", 0}, {"Second", 0}};
+    o.storyTexts = 1;
+    GunLevelWorld w(o);
+    w.SetPref(keys::FirstPlay, 1);
+    w.SetPref(keys::Level_Number, 2);
+    ASSERT_TRUE(w.Load());
+    w.hw().RunFor(1);
+    EXPECT_EQ(w.manager().gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(w.ActiveLevel(), 1);
+    EXPECT_EQ(w.TextAt("/Canvas/Story/Text"), "");
+    EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
+    EXPECT_NE(w.hw().errors().find("StoryTxt"), std::string::npos) << w.hw().errors();
 }
 
 // Empty references read every frame by the countdown cost one line, and the countdown still

@@ -47,7 +47,8 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
             levels += sep + R"({"name": "Level)" + std::to_string(i) + R"(", "active": false})";
         data += sep + R"({"IfLevelConsistTime": )" + std::string(l.seconds > 0 ? "true" : "false") +
                 R"(, "LevelsTime": )" + std::to_string(l.seconds) + "}";
-        stories += sep + Quote(l.story);
+        if (options.storyTexts < 0 || static_cast<int>(i) < options.storyTexts)
+            stories += sep + Quote(l.story);
     }
     std::string playerRefs;
     for (int i = 0; i < options.players; ++i) {

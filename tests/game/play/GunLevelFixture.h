@@ -21,6 +21,7 @@ struct GunLevelOptions {
     bool adHub = true;  // a MobAdsNetwork stand-in in the scene
     bool reachable = true;
     int levelChildren = -1;         // children of the level root; -1: one per level
+    int storyTexts = -1;            // entries of StoryTxt; -1: one per level
     std::vector<std::string> omit;  // manager fields the scene leaves empty (one-line ones)
 };
 
