@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -126,7 +127,9 @@ void gameManager::Awake() {
     Time::SetTimeScale(1);
     App::SetTargetFrameRate(60);
     // The authoring editor keeps the scene's level; every player reads the saved one.
-    LevelNumber = Prefs::GetInt(keys::Level_Number) - 1;
+    // The lowest int has no level below it; it stays out of range, and is logged as such.
+    const int saved = Prefs::GetInt(keys::Level_Number);
+    LevelNumber = saved > std::numeric_limits<int>::min() ? saved - 1 : saved;
     // A saved index without a player object costs that object only: the level still sets up
     // and publishes its manager for the level's behaviours.
     try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ std::size_t Errors(GunLevelWorld& w) {
 
 // A saved level outside the scene's list cannot start; it is said once, not every frame.
 TEST(GunLevelBadDataTest, ASavedLevelOutsideTheListIsLoggedWithoutFloodingTheLog) {
-    for (int saved : {0, 11}) {
+    for (int saved : {0, 11, std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(saved);
         GunLevelWorld w;
         w.SetPref(keys::FirstPlay, 1);
