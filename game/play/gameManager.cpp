@@ -47,6 +47,13 @@ std::size_t CharLength(const std::string& s, std::size_t i) {
     return n;
 }
 
+// Coin sums stop at the ends of the saved int instead of wrapping a large balance negative.
+int SaturatingAdd(int a, long long b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 FF_REGISTER(gameManager) {
@@ -449,7 +456,7 @@ Routine gameManager::LoadingWait(SceneTarget scene, float TimeToLoad) {
 // ---- coins and checkpoints ---------------------------------------------------------------
 
 void gameManager::OnCoinsCount(int Count) {
-    CoinsPicked_ += Count;
+    CoinsPicked_ = SaturatingAdd(CoinsPicked_, Count);
     CoinsCountTxt->text = std::to_string(CoinsPicked_);
 }
 
@@ -464,7 +471,8 @@ void gameManager::OnCheckPoint(int TotalCheckPoints, int ClearedCeckPoints) {
 
 void gameManager::OnTotalCoinsCount() {
     CoinsCountTxt->text = std::to_string(CoinsPicked_);
-    Prefs::SetInt(keys::Cash, Prefs::GetInt(keys::Cash) + CoinsPicked_ + 100);
+    Prefs::SetInt(keys::Cash,
+                  SaturatingAdd(Prefs::GetInt(keys::Cash), static_cast<long long>(CoinsPicked_) + 100));
     TotalCoinsPicked_ = Prefs::GetInt(keys::Cash);
     TotalCoinsCountTxt->text = std::to_string(TotalCoinsPicked_);
 }

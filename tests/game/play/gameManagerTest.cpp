@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +256,20 @@ TEST(GunLevelCompletionTest, WithoutCoinsTheBonusIsStillAdded) {
     ASSERT_TRUE(w.Load());
     w.manager().OnLevelComplete();
     EXPECT_EQ(w.Pref(keys::Cash), 100);
+}
+
+// A balance or a count near the end of the saved int stops there instead of turning negative.
+TEST(GunLevelCompletionTest, HugeCoinSumsStopAtTheLargestBalance) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    GunLevelWorld w(TenLevels());
+    w.SetPref(keys::Cash, kMax - 50);
+    ASSERT_TRUE(w.Load());
+    w.manager().OnCoinsCount(kMax);
+    w.manager().OnCoinsCount(kMax);
+    EXPECT_EQ(w.manager().coinsPicked(), kMax);
+    w.manager().OnLevelComplete();
+    EXPECT_EQ(w.Pref(keys::Cash), kMax);
+    EXPECT_EQ(w.TextAt("/Canvas/Dialogs/Complete/Total"), std::to_string(kMax));
 }
 
 // Next pressed as soon as the dialog shows, before the completion slows the world behind it:
