@@ -35,45 +35,47 @@ TEST(GunLevelBadDataTest, ASavedLevelOutsideTheListIsLoggedWithoutFloodingTheLog
     }
 }
 
-// A level root with fewer children than level records: the levels it holds still play.
-TEST(GunLevelBadDataTest, FewerLevelChildrenThanRecordsLeavesTheOthersPlayable) {
+// Scene arrays shorter than the level records cost only what they lack: level index 1 still
+// plays, and the shortfall is said once.
+TEST(GunLevelBadDataTest, AShortSceneArrayCostsOnlyWhatItLacks) {
+    struct Case {
+        const char* label;
+        int levelChildren;
+        int storyTexts;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{"level children", 3, -1, "3 children"}, Case{"story texts", -1, 1, "StoryTxt"}}) {
+        SCOPED_TRACE(c.label);
+        GunLevelOptions o;
+        o.levelChildren = c.levelChildren;
+        o.storyTexts = c.storyTexts;
+        GunLevelWorld w(o);
+        w.SetPref(keys::FirstPlay, 1);
+        w.SetPref(keys::Level_Number, 2);
+        ASSERT_TRUE(w.Load());
+        w.hw().RunFor(1);
+        EXPECT_EQ(w.manager().gameStatus, GameStatus::GamePlaying);
+        EXPECT_EQ(w.ActiveLevel(), 1);
+        if (c.storyTexts >= 0) {
+            EXPECT_EQ(w.TextAt("/Canvas/Story/Text"), "");
+        }
+        EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
+        EXPECT_NE(w.hw().errors().find(c.said), std::string::npos) << w.hw().errors();
+    }
+}
+
+// A level past the level root's last child has no content: its start fails, once.
+TEST(GunLevelBadDataTest, ALevelPastTheLastChildFailsToStartOnce) {
     GunLevelOptions o;
     o.levelChildren = 3;
     GunLevelWorld w(o);
     w.SetPref(keys::FirstPlay, 1);
-    w.SetPref(keys::Level_Number, 2);
-    ASSERT_TRUE(w.Load());
+    w.SetPref(keys::Level_Number, 5);
+    w.Load();
     w.hw().RunFor(1);
-    EXPECT_EQ(w.manager().gameStatus, GameStatus::GamePlaying);
-    EXPECT_EQ(w.ActiveLevel(), 1);
-    EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
-    EXPECT_NE(w.hw().errors().find("3 children"), std::string::npos) << w.hw().errors();
-
-    // A level past the last child has no content: its start fails, once.
-    GunLevelWorld beyond(o);
-    beyond.SetPref(keys::FirstPlay, 1);
-    beyond.SetPref(keys::Level_Number, 5);
-    beyond.Load();
-    beyond.hw().RunFor(1);
-    EXPECT_EQ(Errors(beyond), 2u) << beyond.hw().errors();
-    EXPECT_EQ(beyond.ActiveLevel(), -1);
-}
-
-// A level without a story text plays without one: the story panel closes at once anyway.
-TEST(GunLevelBadDataTest, ALevelWithoutAStoryTextStillPlays) {
-    GunLevelOptions o;
-    o.levels = {{"First", 0}, {"Second", 0}};
-    o.storyTexts = 1;
-    GunLevelWorld w(o);
-    w.SetPref(keys::FirstPlay, 1);
-    w.SetPref(keys::Level_Number, 2);
-    ASSERT_TRUE(w.Load());
-    w.hw().RunFor(1);
-    EXPECT_EQ(w.manager().gameStatus, GameStatus::GamePlaying);
-    EXPECT_EQ(w.ActiveLevel(), 1);
-    EXPECT_EQ(w.TextAt("/Canvas/Story/Text"), "");
-    EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
-    EXPECT_NE(w.hw().errors().find("StoryTxt"), std::string::npos) << w.hw().errors();
+    EXPECT_EQ(Errors(w), 2u) << w.hw().errors();
+    EXPECT_EQ(w.ActiveLevel(), -1);
 }
 
 // Empty references read every frame by the countdown cost one line, and the countdown still
