@@ -9,6 +9,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundsManager.h"
@@ -81,6 +82,10 @@ TEST(GunPlaySceneTest, TheSecondLevelRunsItsCountdownAndThePauseDialogWorks) {
     w.RunFor(80);  // past the limit
     EXPECT_EQ(Manager(w).gameStatus, GameStatus::GameOver);
     EXPECT_TRUE(Active(w, "/Canvas/Dialogs/LevelFailed"));
+    // The time ran out: the fail dialog's banner shows the time-over title.
+    EXPECT_EQ(w.Get<Image>("/Canvas/Dialogs/LevelFailed/Banner")->sprite.get(),
+              w.assets().Get<Sprite>("gunplay/sprites/TimeOverTitle"));
+    EXPECT_EQ(w.Get<Text>("/Canvas/HUD/TimeUi/Timer")->text.substr(0, 6), "00:00:");
     EXPECT_EQ(w.errors(), "");
 }
 
