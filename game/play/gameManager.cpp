@@ -427,11 +427,13 @@ void gameManager::Menu() {
 
 void gameManager::Pause() {
     if (gameStatus != GameStatus::Start && gameStatus != GameStatus::GamePlaying) return;
+    // Looked up first: a pause without its dialog would freeze the game with no way back.
+    GameObject& dialog = *At(Dialogs, 0, "Dialogs");
     buttonClick();
     gameStatus = GameStatus::Pause;
     Time::SetTimeScale(0);
     IsGameStart = false;
-    At(Dialogs, 0, "Dialogs")->SetActive(true);
+    dialog.SetActive(true);
     hud->SetActive(false);
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }

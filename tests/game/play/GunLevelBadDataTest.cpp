@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "game/core/PrefKeys.h"
 #include "game/play/ReviveTimer.h"
 #include "tests/game/play/GunLevelFixture.h"
@@ -93,6 +94,18 @@ TEST(GunLevelBadDataTest, AnEmptyTimerReferenceIsLoggedOnceAndTheTimeoutStillFai
         EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
         EXPECT_NE(w.hw().errors().find(field), std::string::npos) << w.hw().errors();
     }
+}
+
+// A pause without its dialog would freeze the game with no way back: it is refused instead.
+TEST(GunLevelBadDataTest, APauseWithoutItsDialogIsRefused) {
+    GunLevelWorld w;
+    ASSERT_TRUE(w.Load());
+    w.manager().Dialogs[0] = nullptr;
+    w.Press("/Canvas/HUD/Pause");
+    EXPECT_EQ(w.manager().gameStatus, GameStatus::GamePlaying);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_TRUE(w.Active("/Canvas/HUD"));
+    EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
 }
 
 // The revive countdown placed where no level manager runs: one line, not one a physics step.
