@@ -350,11 +350,12 @@ Routine gameManager::MissionCompleted() {
     OnTotalCoinsCount();
     co_await Wait(2);
     if (LevelNumber > kLastLevelIndexBefore) {
-        At(Dialogs, 2, "Dialogs")->SetActive(true);
         IsLastLevel_ = true;
+        At(Dialogs, 2, "Dialogs")->SetActive(true);
     } else {
-        At(Dialogs, 1, "Dialogs")->SetActive(true);
+        // Saved before the dialog shows, so that a dialog the scene left empty costs only itself.
         AdvanceProgress();
+        At(Dialogs, 1, "Dialogs")->SetActive(true);
     }
     isLevelCompButRetry_ = true;
     co_await Wait(0.25);
@@ -459,7 +460,7 @@ Routine gameManager::LoadingWait(SceneTarget scene, float TimeToLoad) {
 
 void gameManager::OnCoinsCount(int Count) {
     CoinsPicked_ = SaturatingAdd(CoinsPicked_, Count);
-    CoinsCountTxt->text = std::to_string(CoinsPicked_);
+    ShowText(CoinsCountTxt, std::to_string(CoinsPicked_));
 }
 
 void gameManager::OnCoinPickAtCheckPoint() {
@@ -468,15 +469,27 @@ void gameManager::OnCoinPickAtCheckPoint() {
 }
 
 void gameManager::OnCheckPoint(int TotalCheckPoints, int ClearedCeckPoints) {
-    CheckpointText->text = std::to_string(TotalCheckPoints) + " / " + std::to_string(ClearedCeckPoints);
+    ShowText(CheckpointText, std::to_string(TotalCheckPoints) + " / " + std::to_string(ClearedCeckPoints));
 }
 
 void gameManager::OnTotalCoinsCount() {
-    CoinsCountTxt->text = std::to_string(CoinsPicked_);
+    ShowText(CoinsCountTxt, std::to_string(CoinsPicked_));
     Prefs::SetInt(keys::Cash,
                   SaturatingAdd(Prefs::GetInt(keys::Cash), static_cast<long long>(CoinsPicked_) + 100));
     TotalCoinsPicked_ = Prefs::GetInt(keys::Cash);
-    TotalCoinsCountTxt->text = std::to_string(TotalCoinsPicked_);
+    ShowText(TotalCoinsCountTxt, std::to_string(TotalCoinsPicked_));
+}
+
+// The coin and checkpoint counts are only shown: a display the scene left empty is said and
+// skipped, and the counting and saving around it go on.
+void gameManager::ShowText(const Ref<Text>& display, const std::string& text) {
+    if (!display) {
+        world().log().Error(std::string("gameManager: ") +
+                            (display.label() != nullptr ? display.label() : "a text") + " is empty; '" +
+                            text + "' is not shown");
+        return;
+    }
+    display->text = text;
 }
 
 }  // namespace ff::game

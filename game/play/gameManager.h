@@ -154,6 +154,7 @@ private:
     void onControlsHud(bool IsActive);
     void TimerTick();
     void OnTotalCoinsCount();
+    void ShowText(const Ref<Text>& display, const std::string& text);
     // Moves the saved progress one level on (completion and rewarded completion).
     void AdvanceProgress();
     Routine TypeText();

@@ -108,6 +108,25 @@ TEST(GunLevelBadDataTest, APauseWithoutItsDialogIsRefused) {
     EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
 }
 
+// What a completion saves does not hang on its displays: without the coin texts and the
+// dialog, the coins and the next level are still saved.
+TEST(GunLevelBadDataTest, ACompletionWithoutItsDisplaysStillSaves) {
+    GunLevelOptions o;
+    o.omit = {"CoinsCountTxt", "TotalCoinsCountTxt"};
+    GunLevelWorld w(o);
+    ASSERT_TRUE(w.Load());
+    w.manager().OnCoinsCount(5);
+    w.manager().Dialogs[1] = nullptr;
+    w.manager().OnLevelComplete();
+    w.hw().RunFor(3);
+    EXPECT_EQ(w.Pref(keys::Cash), 105);
+    EXPECT_EQ(w.Pref(keys::Level_Number), 2);
+    EXPECT_EQ(w.Pref(keys::Levels(0, 1)), 1);
+    EXPECT_NE(w.hw().errors().find("CoinsCountTxt"), std::string::npos) << w.hw().errors();
+    EXPECT_NE(w.hw().errors().find("TotalCoinsCountTxt"), std::string::npos) << w.hw().errors();
+    EXPECT_NE(w.hw().errors().find("Dialogs"), std::string::npos) << w.hw().errors();
+}
+
 // The revive countdown placed where no level manager runs: one line, not one a physics step.
 TEST(GunLevelBadDataTest, AReviveCountdownWithoutAManagerIsLoggedOnce) {
     HeadlessWorld hw;
