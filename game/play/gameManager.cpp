@@ -309,8 +309,13 @@ void gameManager::OnLevelFail() {
 Routine gameManager::MissionFailed() {
     Time::SetTimeScale(1);
     if (IsTimeOver_) {
-        GameOverTitile->sprite = TimeOverSprite;
-        GameOverTitile->SetNativeSize();
+        // Only the title: without it the fail dialog still shows, with its own.
+        if (GameOverTitile) {
+            GameOverTitile->sprite = TimeOverSprite;
+            GameOverTitile->SetNativeSize();
+        } else {
+            world().log().Error("gameManager: GameOverTitile is empty; the fail dialog keeps its title");
+        }
     }
     if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::LevelFail);
     co_await Wait(1);

@@ -127,6 +127,19 @@ TEST(GunLevelBadDataTest, ACompletionWithoutItsDisplaysStillSaves) {
     EXPECT_NE(w.hw().errors().find("Dialogs"), std::string::npos) << w.hw().errors();
 }
 
+// A timeout without the fail dialog's title image still shows the fail dialog.
+TEST(GunLevelBadDataTest, ATimeoutWithoutTheTitleImageStillShowsTheFailDialog) {
+    GunLevelOptions o;
+    o.levels = {{"Hurry", 1}};
+    o.omit = {"GameOverTitile"};
+    GunLevelWorld w(o);
+    ASSERT_TRUE(w.Load());
+    w.hw().RunFor(2.5);
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/Failed"));
+    EXPECT_FALSE(w.Active("/Canvas/HUD"));
+    EXPECT_EQ(Errors(w), 1u) << w.hw().errors();
+}
+
 // The revive countdown placed where no level manager runs: one line, not one a physics step.
 TEST(GunLevelBadDataTest, AReviveCountdownWithoutAManagerIsLoggedOnce) {
     HeadlessWorld hw;
