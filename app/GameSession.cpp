@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Runner.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneData.h"
 #include "engine/platform/Preferences.h"
@@ -86,6 +87,9 @@ std::optional<int> GameSession::Open(double firstFrame) {
 }
 
 void GameSession::Step(double seconds) {
+    // Lines whose time is over go before the frame adds its own, drawn or not: a run that
+    // draws nothing (or skips still frames) must not keep them.
+    if (DebugDraw* debug = world_->FindSystem<DebugDraw>()) debug->EndFrame();
     if (replay_) replay_->Feed(*world_, realTime() + seconds);
     world_->Step(seconds);
     ++frames_;

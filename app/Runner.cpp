@@ -141,6 +141,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
             input.ReleaseAll(world.input());
         } else {
             clock.Resume(now);
+            renderer.Invalidate();
             fpsSince = now;
             fpsFrames = 0;
         }
@@ -179,6 +180,10 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
                         break;
                 }
                 setPaused(!focused || minimised);
+                // The window system may have dropped the picture kept on screen.
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    renderer.Invalidate();
             }
             if (!clock.paused()) input.Handle(event, world.input());
         }
@@ -193,10 +198,14 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         session.Step(clock.Tick(Seconds(Clock::now())));
         window->SetRelativeMouse(world.input().cursorLocked());
 
-        renderer.Render(world, dw, dh, RenderOptions{false, fpsText});
-        for (const ScreenshotRequest& shot : session.TakeDueScreenshots())
+        // A still frame is not drawn again: the window keeps showing it. After a swap the
+        // back buffer holds nothing to read, so a screenshot frame is always drawn.
+        const std::vector<ScreenshotRequest> shots = session.TakeDueScreenshots();
+        if (!shots.empty()) renderer.Invalidate();
+        const bool drawn = renderer.Render(world, dw, dh, RenderOptions{false, fpsText});
+        for (const ScreenshotRequest& shot : shots)
             WriteScreenshot(shot.path, dw, dh, world.log());
-        window->Swap();
+        if (drawn) window->Swap();
         if (firstFrame && o.verbose)
             out << "fangforge: first frame after " << MillisecondsSince(started) << " ms ("
                 << (window->vsync() ? "vsync" : "no vsync") << ", " << dw << "x" << dh << ")\n";

@@ -85,6 +85,8 @@ void RunFrames(benchmark::State& state, Rig& rig, World& world, Text* ticker, co
     for (auto _ : state) {
         // A countdown label changes once a second, as a level timer does.
         if (ticker != nullptr && ++frame % 60 == 0) ticker->text = "Time " + std::to_string(frame / 60);
+        // Every frame drawn, as when things move: a still frame would be skipped.
+        rig.renderer.Invalidate();
         rig.renderer.Render(world, kWidth, kHeight, options);
         glFinish();
     }

@@ -79,6 +79,8 @@ void BM_GunPlayFrameOffscreen(benchmark::State& state) {
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
         session.Step(1.0 / 60);
+        // Every frame drawn, as when things move: a still frame would be skipped.
+        renderer->Invalidate();
         renderer->Render(session.world(), kWidth, kHeight);
         // Reading a pixel waits for the drawing to finish, as a swap would.
         benchmark::DoNotOptimize(app::ReadPixels(1, 1));

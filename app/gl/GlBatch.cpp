@@ -1,5 +1,6 @@
 #include "app/gl/GlBatch.h"
 
+#include "app/gl/FrameSignature.h"
 #include "app/gl/GlProgram.h"
 
 namespace ff::app {
@@ -31,6 +32,11 @@ void GlBatch::Init(const GlProgram& flat) {
 }
 
 void GlBatch::Begin(const Matrix4x4& matrix, GLenum primitive) {
+    if (signature_ != nullptr) {
+        signature_->Add(matrix);
+        signature_->Add(primitive);
+        return;
+    }
     Flush();
     primitive_ = primitive;
     glUseProgram(program_->id());
@@ -38,13 +44,22 @@ void GlBatch::Begin(const Matrix4x4& matrix, GLenum primitive) {
 }
 
 void GlBatch::Use(GLuint texture) {
+    if (signature_ != nullptr) {
+        signature_->Add(texture);
+        return;
+    }
     if (texture == texture_) return;
     Flush();
     texture_ = texture;
 }
 
 void GlBatch::Push(const Vector3& p, const Vector2& uv, const Color& c) {
-    vertices_.push_back({p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    const Vertex vertex{p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+    if (signature_ != nullptr) {
+        signature_->Add(vertex);
+        return;
+    }
+    vertices_.push_back(vertex);
 }
 
 void GlBatch::Quad(const Vector3 corners[4], const Vector2 uv[4], const Color& color) {

@@ -11,6 +11,7 @@
 
 namespace ff::app {
 
+class FrameSignature;
 class GlProgram;
 
 // Collects textured, coloured triangles (or lines) that share a texture and draws them in one
@@ -40,6 +41,9 @@ public:
                   const Vector2& uc, const Color& color);
     void Line(const Vector3& from, const Vector3& to, const Color& color);
     void Flush();
+    // Until EndSignature nothing reaches GL: what would be drawn goes into `signature` instead.
+    void BeginSignature(FrameSignature& signature) { signature_ = &signature; }
+    void EndSignature() { signature_ = nullptr; }
 
 private:
     void Push(const Vector3& p, const Vector2& uv, const Color& c);
@@ -52,6 +56,7 @@ private:
     GLenum primitive_ = GL_TRIANGLES;
     GLuint texture_ = 0;
     std::vector<Vertex> vertices_;
+    FrameSignature* signature_ = nullptr;
 };
 
 }  // namespace ff::app

@@ -26,6 +26,7 @@ const GlMeshCache::Gpu* GlMeshCache::Get(Mesh* mesh) {
 }
 
 void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
+    ++uploads_;
     const auto& vertices = mesh.vertices();
     const auto& normals = mesh.normals();
     const auto& uv = mesh.uv();

@@ -33,6 +33,8 @@ public:
     void Sweep();
     void Clear();
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    // Uploads so far: a mesh changed in place keeps its GL names, so frames compare this too.
+    [[nodiscard]] uint64_t uploads() const { return uploads_; }
 
 private:
     // A freed mesh's address can come back for a new one, so the revision alone is not
@@ -53,6 +55,7 @@ private:
 
     std::unordered_map<const Mesh*, Entry> entries_;
     std::vector<float> scratch_;
+    uint64_t uploads_ = 0;
 };
 
 }  // namespace ff::app

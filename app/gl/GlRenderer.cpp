@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/gl/FrameSignature.h"
 #include "app/gl/GlBatch.h"
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlProgram.h"
@@ -102,6 +103,9 @@ struct GlRenderer::Impl {
     int sceneCopyWidth = 0;
     int sceneCopyHeight = 0;
     uint64_t frame = 0;
+    // What the last drawn frame showed; no frame drawn yet, or Invalidate(): draw the next.
+    uint64_t shown = 0;
+    bool showing = false;
 
     // Filled each frame; kept so a frame allocates nothing once they have grown.
     std::vector<DrawItem> opaque;
@@ -126,6 +130,8 @@ struct GlRenderer::Impl {
     void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     void DrawDebugLines(World& world, const Matrix4x4& viewProjection);
     void DrawImagePasses(const Camera& camera, int width, int height);
+    uint64_t Signature(World& world, const Camera* camera, int width, int height,
+                       const RenderOptions& options);
 };
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -475,6 +481,90 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     DrawImagePasses(camera, width, height);
 }
 
+// Everything the frame would send to GL, in the order it would: the same inputs give the same
+// picture. The interface, particles and overlays go through the batch with GL held back, so
+// they are read exactly as they would be drawn.
+uint64_t GlRenderer::Impl::Signature(World& world, const Camera* camera, int width, int height,
+                                     const RenderOptions& options) {
+    FrameSignature s;
+    s.Add(width);
+    s.Add(height);
+    s.Add(options.debugLines);
+    s.Add(std::string_view(options.overlayText));
+    s.Add(camera != nullptr);
+    if (camera != nullptr) {
+        s.Add(camera->backgroundColor);
+        const Matrix4x4 viewProjection =
+            camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
+            camera->worldToCameraMatrix();
+        s.Add(viewProjection);
+        s.Add(camera->transform().position());
+        const SceneRenderSettings& settings = world.GetSystem<SceneRenderSettings>();
+        s.Add(settings.ambientLight);
+        s.Add(settings.fog);
+        s.Add(settings.fogMode);
+        s.Add(settings.fogStartDistance);
+        s.Add(settings.fogEndDistance);
+        s.Add(settings.fogDensity);
+        s.Add(settings.fogColor);
+        for (const Light* light : lights) {
+            const Transform& t = light->transform();
+            s.Add(light->type);
+            s.Add(light->color);
+            s.Add(light->intensity);
+            s.Add(light->range);
+            s.Add(light->spotAngle);
+            s.Add(t.position());
+            s.Add(t.forward());
+        }
+        for (const std::vector<DrawItem>* list : {&opaque, &transparent}) {
+            s.Add(list->size());
+            for (const DrawItem& item : *list) {
+                s.Add(item.model);
+                s.Add(item.gpu->vao);
+                s.Add(item.gpu->indexCount);
+                s.Add(item.texture);
+                s.Add(item.color);
+                s.Add(item.uvTransform);
+                s.Add(item.lit);
+                s.Add(item.twoSided);
+                s.Add(item.queue);
+                s.Add(item.order);
+            }
+        }
+        batch.BeginSignature(s);
+        DrawParticles(viewProjection, *camera);
+        batch.EndSignature();
+        if (options.debugLines)
+            if (const DebugDraw* debug = world.FindSystem<DebugDraw>())
+                for (const DebugDraw::Line& line : debug->lines()) {
+                    s.Add(line.from);
+                    s.Add(line.to);
+                    s.Add(line.color);
+                }
+        for (const Ref<Material>& ref : camera->imagePasses) {
+            const Material* material = ref.get();
+            s.Add(material != nullptr);
+            if (material == nullptr) continue;
+            s.Add(textures.Get(material->mainTexture.get()));
+            s.Add(material->color);
+            s.Add(material->mainTextureScale);
+            s.Add(material->mainTextureOffset);
+        }
+    }
+    batch.BeginSignature(s);
+    ui.SetScreen(width, height, frame);
+    if (const ScreenOverlay* overlay = world.FindSystem<ScreenOverlay>()) ui.DrawOverlay(*overlay);
+    ui.DrawCanvases(canvases);
+    if (!options.overlayText.empty()) ui.DrawCornerText(options.overlayText);
+    batch.EndSignature();
+    // Last, so that uploads made while reading the frame count.
+    s.Add(textures.uploads());
+    s.Add(meshes.uploads());
+    s.Add(texts.renders());
+    return s.value();
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
@@ -483,9 +573,9 @@ bool GlRenderer::Init(std::string& error) {
     return impl_->Init(error);
 }
 
-void GlRenderer::Render(World& world, int width, int height, const RenderOptions& options) {
+bool GlRenderer::Render(World& world, int width, int height, const RenderOptions& options) {
     Impl& im = *impl_;
-    if (!im.ready || width < 1 || height < 1) return;
+    if (!im.ready || width < 1 || height < 1) return false;
     ++im.frame;
     im.opaque.clear();
     im.transparent.clear();
@@ -509,36 +599,46 @@ void GlRenderer::Render(World& world, int width, int height, const RenderOptions
         for (const GameObject* root : scene->roots())
             im.Collect(*root, mask, eye);
 
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    const Color background = camera != nullptr ? camera->backgroundColor : Color::black;
-    glClearColor(background.r, background.g, background.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera != nullptr) {
-        cameras.SetCurrent(camera);
-        im.DrawScene(world, *camera, width, height, options);
-        cameras.SetCurrent(nullptr);
-    }
-
-    im.ui.Begin(width, height, im.frame);
-    if (const ScreenOverlay* overlay = world.FindSystem<ScreenOverlay>()) im.ui.DrawOverlay(*overlay);
-    im.ui.DrawCanvases(im.canvases);
-    if (!options.overlayText.empty()) im.ui.DrawCornerText(options.overlayText);
-    im.ui.End();
-    glDisable(GL_BLEND);
-    glUseProgram(0);
-
-    // Asking for lines switches their collection on; lines whose time is over go once drawn.
+    // Asking for lines switches their collection on (the game session drops expired ones).
     if (options.debugLines && !world.GetSystem<DebugDraw>().enabled())
         world.GetSystem<DebugDraw>().SetEnabled(true);
-    if (DebugDraw* debug = world.FindSystem<DebugDraw>()) debug->EndFrame();
+
+    const uint64_t signature = im.Signature(world, camera, width, height, options);
+    const bool draw = !im.showing || signature != im.shown;
+    im.shown = signature;
+    im.showing = true;
+    if (draw) {
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        const Color background = camera != nullptr ? camera->backgroundColor : Color::black;
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (camera != nullptr) {
+            cameras.SetCurrent(camera);
+            im.DrawScene(world, *camera, width, height, options);
+            cameras.SetCurrent(nullptr);
+        }
+
+        im.ui.Begin(width, height, im.frame);
+        if (const ScreenOverlay* overlay = world.FindSystem<ScreenOverlay>()) im.ui.DrawOverlay(*overlay);
+        im.ui.DrawCanvases(im.canvases);
+        if (!options.overlayText.empty()) im.ui.DrawCornerText(options.overlayText);
+        im.ui.End();
+        glDisable(GL_BLEND);
+        glUseProgram(0);
+    }
     if (im.frame % kSweepInterval == 0) {
         im.textures.Sweep();
         im.meshes.Sweep();
     }
     if (im.frame % 30 == 0) im.texts.Sweep(im.frame);
+    return draw;
+}
+
+void GlRenderer::Invalidate() {
+    impl_->showing = false;
 }
 
 std::size_t GlRenderer::cachedTextureCount() const {

@@ -28,7 +28,12 @@ public:
 
     // Compiles the shaders and opens the font. False with a reason when that fails.
     [[nodiscard]] bool Init(std::string& error);
-    void Render(World& world, int width, int height, const RenderOptions& options = {});
+    // Draws the frame unless it would show exactly what the last one drawn showed (same
+    // cameras, objects, materials, particles, interface, lines, overlay text and size); then
+    // the framebuffer is left alone. True when it drew.
+    bool Render(World& world, int width, int height, const RenderOptions& options = {});
+    // The next Render draws whatever: the picture was lost (the window exposed, a new framebuffer).
+    void Invalidate();
 
     // How many GL textures and meshes are held (cached uploads and texts), for leak checks.
     std::size_t cachedTextureCount() const;

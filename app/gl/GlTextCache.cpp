@@ -70,6 +70,7 @@ const GlTextCache::Block* GlTextCache::Get(std::string_view text, int pixelSize,
     // A string that cannot be drawn is remembered too, so it is not tried every frame.
     Block& block = blocks_[key_];
     block.lastUsed = frame;
+    ++renders_;
     TTF_Font* font = Font(pixelSize);
     if (font == nullptr) return nullptr;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT

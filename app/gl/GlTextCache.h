@@ -45,6 +45,8 @@ public:
     // Frees blocks unused since kKeepFrames before `frame`.
     void Sweep(uint64_t frame);
     [[nodiscard]] std::size_t size() const { return blocks_.size(); }
+    // Texts rendered so far: a freed block's GL name can come back for another text.
+    [[nodiscard]] uint64_t renders() const { return renders_; }
 
 private:
     _TTF_Font* Font(int pixelSize);
@@ -54,6 +56,7 @@ private:
     std::map<int, _TTF_Font*> fonts_;
     std::unordered_map<std::string, Block> blocks_;
     std::string key_;  // reused, so a lookup allocates nothing
+    uint64_t renders_ = 0;
 };
 
 }  // namespace ff::app

@@ -37,6 +37,7 @@ GLuint GlTextureCache::Get(Texture* texture) {
 }
 
 void GlTextureCache::Upload(Entry& entry, const Texture& texture) {
+    ++uploads_;
     if (entry.id == 0) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -28,6 +28,8 @@ public:
     void Sweep();
     void Clear();
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    // Uploads so far: a texture redrawn in place keeps its GL name, so frames compare this too.
+    [[nodiscard]] uint64_t uploads() const { return uploads_; }
 
 private:
     struct Entry {
@@ -37,10 +39,11 @@ private:
         int width = 0;
         int height = 0;
     };
-    static void Upload(Entry& entry, const Texture& texture);
+    void Upload(Entry& entry, const Texture& texture);
 
     std::unordered_map<const Texture*, Entry> entries_;
     GLuint white_ = 0;
+    uint64_t uploads_ = 0;
 };
 
 }  // namespace ff::app

@@ -33,10 +33,14 @@ Vector2 UvAt(const Rect& draw, const Rect& uv, float x, float y) {
 
 }  // namespace
 
-void GlUiPass::Begin(int width, int height, uint64_t frame) {
+void GlUiPass::SetScreen(int width, int height, uint64_t frame) {
     width_ = width;
     height_ = height;
     frame_ = frame;
+}
+
+void GlUiPass::Begin(int width, int height, uint64_t frame) {
+    SetScreen(width, height, frame);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

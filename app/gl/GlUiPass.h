@@ -33,6 +33,8 @@ public:
 
     // Sets the pixel projection and blending for a screen of this size.
     void Begin(int width, int height, uint64_t frame);
+    // The screen size and frame without touching GL, for taking a frame's signature.
+    void SetScreen(int width, int height, uint64_t frame);
     void DrawOverlay(const ScreenOverlay& overlay);
     // `canvases` are root canvases in scene order; they are sorted here.
     void DrawCanvases(std::vector<const Canvas*>& canvases);
