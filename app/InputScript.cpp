@@ -46,7 +46,10 @@ std::optional<ScriptEvent> ParseLine(const std::vector<std::string_view>& w, std
     std::string_view verb = w[1];
     auto point = [&](std::size_t at) {
         double x = 0, y = 0;
-        if (w.size() != at + 2 || !Number(w[at], x) || !Number(w[at + 1], y)) {
+        // Far beyond any screen, and beyond a float past some point.
+        constexpr double kFar = 1e7;
+        if (w.size() != at + 2 || !Number(w[at], x) || !Number(w[at + 1], y) || std::abs(x) > kFar ||
+            std::abs(y) > kFar) {
             why = "'" + std::string(verb) + "' takes X Y in pixels from the bottom-left";
             return false;
         }
@@ -73,8 +76,11 @@ std::optional<ScriptEvent> ParseLine(const std::vector<std::string_view>& w, std
         if (!point(2)) return std::nullopt;
     } else if (verb == "click") {
         e.kind = ScriptEvent::Kind::Click;
-        if (w.size() == 3 && w[2].front() == '/') {
-            e.target = std::string(w[2]);
+        if (w.size() >= 3 && w[2].front() == '/') {
+            // Object names may hold spaces: the path is the rest of the line, as written.
+            const std::string_view last = w.back();
+            e.target =
+                std::string(w[2].data(), static_cast<std::size_t>(last.data() + last.size() - w[2].data()));
         } else if (!point(2)) {
             why = "'click' takes an object path (/Canvas/Button) or X Y in pixels from the bottom-left";
             return std::nullopt;

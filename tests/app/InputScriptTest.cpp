@@ -27,11 +27,15 @@ TEST(InputScriptTest, ReadsEveryKindOfEventWithCommentsAndBlankLines) {
         "2.5 click 270 480\n"
         "3 key down Escape\n"
         "3.1\tkey up escape\n"
-        "4 tap Space",
+        "4 tap Space\n"
+        "5 click /Canvas/Pause  Dialog/Big Button   # names with spaces\n"
+        "1e300 move -1e7 1e7\n",
         errors);
     ASSERT_TRUE(script) << errors.front();
     const std::vector<ScriptEvent>& e = script->events();
-    ASSERT_EQ(e.size(), 8u);
+    ASSERT_EQ(e.size(), 10u);
+    EXPECT_EQ(e[8].target, "/Canvas/Pause  Dialog/Big Button");
+    EXPECT_DOUBLE_EQ(e[9].time, 1e300);
     EXPECT_EQ(e[0].kind, Kind::Move);
     EXPECT_EQ(e[0].line, 3);
     EXPECT_DOUBLE_EQ(e[1].time, 1);
@@ -67,6 +71,9 @@ TEST(InputScriptTest, BadLinesAreAllRefusedWithTheirNumbers) {
         {"2 move 1", "'move' takes X Y"},
         {"2 down 1 2 3", "'down' takes X Y"},
         {"2 up x 2", "'up' takes X Y"},
+        {"2 move 1e300 2", "'move' takes X Y"},
+        {"2 down 1 -inf", "'down' takes X Y"},
+        {"1e400 move 1 2", "'1e400' is not a time"},
         {"2 click", "'click' takes an object path"},
         {"2 click Canvas/Pause", "'click' takes an object path"},
         {"2 key press Escape", "expected 'key down KEY'"},
