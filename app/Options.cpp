@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 namespace ff::app {
@@ -95,6 +96,21 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     } catch (const CLI::ParseError& e) {
         err << "fangforge: " << e.what() << " (see --help)\n";
         return 2;
+    }
+    // Found out at the end of a long run, these would only cost the run.
+    for (const ScreenshotRequest& shot : o.screenshots) {
+        const std::filesystem::path folder = std::filesystem::path(shot.path).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            err << "fangforge: --screenshot " << shot.path << ": the folder " << folder.string()
+                << " does not exist (see --help)\n";
+            return 2;
+        }
+        if (o.seconds >= 0 && shot.at > o.seconds + 1e-6) {
+            err << "fangforge: --screenshot " << shot.path << "@" << shot.at
+                << " comes after the run's --seconds " << o.seconds << " (see --help)\n";
+            return 2;
+        }
     }
     return std::nullopt;
 }

@@ -61,11 +61,12 @@ int RunHeadless(const Options& o, std::ostream& out, std::chrono::steady_clock::
     World& world = session.world();
     if (o.verbose) out << "fangforge: first frame after " << MillisecondsSince(started) << " ms\n";
 
+    bool shotsWritten = true;
     auto shoot = [&] {
         for (const ScreenshotRequest& shot : session.TakeDueScreenshots()) {
             context->MakeCurrent();
             renderer->Render(world, o.width, o.height);
-            WriteScreenshot(shot.path, o.width, o.height, world.log());
+            shotsWritten = WriteScreenshot(shot.path, o.width, o.height, world.log()) && shotsWritten;
         }
     };
     if (renderer) shoot();
@@ -76,12 +77,14 @@ int RunHeadless(const Options& o, std::ostream& out, std::chrono::steady_clock::
         session.Step(o.step);
         if (renderer) shoot();
     }
-    if (renderer && session.screenshotsLeft())
-        world.log().Warning("the run ended before every screenshot's time came");
+    if (renderer && session.screenshotsLeft()) {
+        world.log().Error("the run ended before every screenshot's time came");
+        shotsWritten = false;
+    }
     session.Finish();
     if (context) context->MakeCurrent();  // the renderer is released with its context current
     renderer.reset();
-    return kExitOk;
+    return shotsWritten ? kExitOk : kExitSceneFailed;
 }
 
 }  // namespace ff::app
@@ -129,6 +132,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
     bool minimised = false;
     bool firstFrame = true;
     bool running = true;
+    bool shotsWritten = true;
     std::string fpsText;
     double fpsSince = Seconds(Clock::now());
     int fpsFrames = 0;
@@ -204,7 +208,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         if (!shots.empty()) renderer.Invalidate();
         const bool drawn = renderer.Render(world, dw, dh, RenderOptions{false, fpsText});
         for (const ScreenshotRequest& shot : shots)
-            WriteScreenshot(shot.path, dw, dh, world.log());
+            shotsWritten = WriteScreenshot(shot.path, dw, dh, world.log()) && shotsWritten;
         if (drawn) window->Swap();
         if (firstFrame && o.verbose)
             out << "fangforge: first frame after " << MillisecondsSince(started) << " ms ("
@@ -225,8 +229,12 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         std::this_thread::sleep_for(
             std::chrono::duration<double>(pacer.SleepBeforeNextFrame(now, world.app().targetFrameRate())));
     }
+    if (session.screenshotsLeft()) {
+        world.log().Error("the run ended before every screenshot's time came");
+        shotsWritten = false;
+    }
     session.Finish();
-    return kExitOk;
+    return shotsWritten ? kExitOk : kExitSceneFailed;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace ff::app {
 // Exit codes of the program.
 inline constexpr int kExitOk = 0;
 // A scene that does not load, missing assets, no display for a window, no off-screen
-// context for screenshots.
+// context for screenshots, a screenshot that could not be written.
 inline constexpr int kExitSceneFailed = 1;
 inline constexpr int kExitNoDisplay = 1;
 // A wrong option or value, a bad input script, a scene not in the build list.

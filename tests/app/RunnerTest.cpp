@@ -117,6 +117,10 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
         {{"--screenshot", "shot.png@-1"}, app::kExitUsage, "at least 0"},
         {{"--screenshot", "shot.png@2s"}, app::kExitUsage, "FILE@SECONDS"},
         {{"--input", (assets.root / "none.txt").string()}, app::kExitUsage, "--input"},
+        {{"--screenshot", (assets.root / "no" / "shot.png").string() + "@1"},
+         app::kExitUsage,
+         "does not exist"},
+        {{"--seconds", "2", "--screenshot", "shot.png@2.5"}, app::kExitUsage, "after the run's --seconds"},
         {{"--headless", "--scene", "Elsewhere", "--assets", assets.root.string(), "--data-dir",
           (assets.root / "d").string()},
          app::kExitUsage,
@@ -130,6 +134,24 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
         if (!err.empty()) {
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         }
+    }
+}
+
+// A CI run that asked for a picture must not pass without it.
+TEST(Runner, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    TempAssets assets;
+    assets.Write("scenes/Main.json", R"({"objects": [{"name": "Idle"}]})");
+    fs::create_directories(assets.root / "taken.png");  // a folder where the file should go
+    std::string out, err;
+    int code = RunProgram(
+        {"--headless", "--assets", assets.root.string(), "--data-dir", (assets.root / "d").string(),
+         "--seconds", "0.5", "--screenshot", (assets.root / "taken.png").string() + "@0.1"},
+        out, err);
+    EXPECT_EQ(code, app::kExitSceneFailed) << out;
+    if (out.find("no off-screen OpenGL") == std::string::npos) {
+        EXPECT_NE(out.find("[error] screenshot " + (assets.root / "taken.png").string() + " not written"),
+                  std::string::npos)
+            << out;
     }
 }
 
