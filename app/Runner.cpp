@@ -14,6 +14,7 @@
 #include "app/Screenshot.h"
 #include "app/SdlInput.h"
 #include "app/Window.h"
+#include "app/WindowFocus.h"
 #include "app/gl/GlRenderer.h"
 #include "app/gl/OffscreenContext.h"
 #include "engine/audio/AudioSystem.h"
@@ -128,8 +129,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
     SdlInput input;
     FrameClock clock(Seconds(Clock::now()));
     FramePacer pacer;
-    bool focused = true;
-    bool minimised = false;
+    WindowFocus focus;
     bool firstFrame = true;
     bool running = true;
     bool shotsWritten = true;
@@ -164,26 +164,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
             wait = false;
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_WINDOWEVENT) {
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        focused = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        focused = true;
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                        minimised = true;
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        minimised = false;
-                        break;
-                    default:
-                        break;
-                }
-                setPaused(!focused || minimised);
+                if (focus.Apply(event.window.event)) setPaused(focus.paused());
                 // The window system may have dropped the picture kept on screen.
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
