@@ -3,11 +3,21 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace ff::app {
 
 namespace {
+
+// The largest length up to `limit` that does not cut a UTF-8 character.
+std::size_t CharacterBoundary(std::string_view text, std::size_t limit) {
+    if (limit >= text.size()) return text.size();
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
+        --limit;
+    return limit;
+}
+
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
 }  // namespace
@@ -76,7 +86,20 @@ const GlTextCache::Block* GlTextCache::Get(std::string_view text, int pixelSize,
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                                : TTF_WRAPPED_ALIGN_RIGHT);
-    const std::string utf8(text);
+    std::string utf8(text.substr(0, CharacterBoundary(text, kMaxTextBytes)));
+    // The block's size from the text's width on one line: a cut in proportion when it is too big.
+    int lineWidth = 0, lineHeight = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &lineWidth, &lineHeight) == 0 && lineWidth > 0) {
+        const double lines = (wrapWidth > 0 ? std::ceil(static_cast<double>(lineWidth) / wrapWidth) : 1.0) +
+                             static_cast<double>(std::count(utf8.begin(), utf8.end(), '\n'));
+        const double width = wrapWidth > 0 ? wrapWidth : lineWidth;
+        const double area = width * lines * TTF_FontLineSkip(font);
+        if (area > kMaxTextArea) {
+            const auto keep =
+                static_cast<std::size_t>(static_cast<double>(utf8.size()) * kMaxTextArea / area);
+            utf8.resize(CharacterBoundary(utf8, keep));
+        }
+    }
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
                                                            static_cast<Uint32>(wrapWidth));
     if (rendered == nullptr) return nullptr;

@@ -150,6 +150,37 @@ TEST_F(GlTest, TextDrawsInsideItsRectWhereItsAlignmentSays) {
     }
 }
 
+// Texts and rects a scene or the game got wrong draw nothing (or what fits) and break nothing:
+// the image beside them still shows.
+TEST_F(GlTest, BrokenTextsAndRectsAreSkipped) {
+    const std::string huge(20000, 'W');  // one word: no place to break a line
+    const std::string texts[] = {
+        R"("text": "", "fontSize": 40)",
+        R"("text": "Zero", "fontSize": 0)",
+        R"("text": "Giant", "fontSize": 100000)",
+        R"("text": ")" + huge + R"(", "fontSize": 300)",
+        R"("text": "\u0000\uFFFF\uD800", "fontSize": 40)",
+    };
+    const std::string rects[] = {R"([0, 0])", R"([-50, 20])", R"([1e30, 1e30])"};
+    for (const std::string& rect : rects) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text.substr(0, 40) + " in " + rect);
+            LoadObjects(
+                CameraObject() + "," +
+                CanvasWith(ImageObject("Box", kSquareRect, R"("color": "#FF0000")") + "," +
+                           R"({"name": "Label", "components": [{"type": "RectTransform", "fields":
+                                       {"sizeDelta": )" +
+                           rect + R"(, "anchoredPosition": [0, 300]}}, {"type": "Text", "fields": {)" + text +
+                           "}}]}," +
+                           ImageObject("Flat",
+                                       R"({"type": "RectTransform", "fields": {"sizeDelta": )" + rect + "}}",
+                                       R"("color": "#00FF00", "type": "Filled", "fillAmount": 0.5)")));
+            Draw(540, 960);
+            EXPECT_TRUE(Near(At(270, 480), kRed)) << At(270, 480);
+        }
+    }
+}
+
 // Nothing is drawn of a hidden graphic; a half-transparent group blends halfway.
 TEST_F(GlTest, HiddenOrFadedGraphicsAndGroupAlpha) {
     struct Case {
