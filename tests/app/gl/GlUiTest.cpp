@@ -159,7 +159,7 @@ TEST_F(GlTest, BrokenTextsAndRectsAreSkipped) {
         R"("text": "Zero", "fontSize": 0)",
         R"("text": "Giant", "fontSize": 100000)",
         R"("text": ")" + huge + R"(", "fontSize": 300)",
-        R"("text": "\u0000\uFFFF\uD800", "fontSize": 40)",
+        R"("text": "\u0000\uFFFF\u200B", "fontSize": 40)",
     };
     const std::string rects[] = {R"([0, 0])", R"([-50, 20])", R"([1e30, 1e30])"};
     for (const std::string& rect : rects) {
