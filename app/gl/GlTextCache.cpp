@@ -64,7 +64,7 @@ const GlTextCache::Block* GlTextCache::Get(std::string_view text, int pixelSize,
                                            TextAlign align, uint64_t frame) {
     if (text.empty() || !ttfStarted_) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-    wrapWidth = std::max(0, wrapWidth);
+    wrapWidth = std::clamp(wrapWidth, 0, kMaxTextSide);
     key_.clear();
     key_ += std::to_string(pixelSize);
     key_ += '/';
@@ -93,10 +93,11 @@ const GlTextCache::Block* GlTextCache::Get(std::string_view text, int pixelSize,
         const double lines = (wrapWidth > 0 ? std::ceil(static_cast<double>(lineWidth) / wrapWidth) : 1.0) +
                              static_cast<double>(std::count(utf8.begin(), utf8.end(), '\n'));
         const double width = wrapWidth > 0 ? wrapWidth : lineWidth;
-        const double area = width * lines * TTF_FontLineSkip(font);
-        if (area > kMaxTextArea) {
-            const auto keep =
-                static_cast<std::size_t>(static_cast<double>(utf8.size()) * kMaxTextArea / area);
+        const double height = lines * std::max(1, TTF_FontLineSkip(font));
+        const double fits =
+            std::min({kMaxTextArea / (width * height), kMaxTextSide / width, kMaxTextSide / height});
+        if (fits < 1) {
+            const auto keep = static_cast<std::size_t>(static_cast<double>(utf8.size()) * fits);
             utf8.resize(CharacterBoundary(utf8, keep));
         }
     }

@@ -31,11 +31,14 @@ public:
     static constexpr uint64_t kKeepFrames = 120;
     // More than this many blocks alive at once: the ones not drawn this frame go at once.
     static constexpr std::size_t kMaxBlocks = 1024;
-    // A text is rendered only as far as its block stays within about this many pixels, and
-    // kMaxTextBytes: past that the picture outgrows any texture and wrapping a long word costs
-    // seconds, for letters no screen would show.
+    // A text is rendered only as far as its block stays within about this many pixels,
+    // kMaxTextSide and kMaxTextBytes: past that the picture outgrows any texture and wrapping a long word
+    // costs seconds, for letters no screen would show.
     static constexpr double kMaxTextArea = 4096.0 * 4096.0;
     static constexpr std::size_t kMaxTextBytes = 8192;
+    // Neither side of a block goes past this (textures of every driver take it); wider wraps
+    // are taken at this width.
+    static constexpr int kMaxTextSide = 8192;
 
     GlTextCache() = default;
     ~GlTextCache();
