@@ -12,10 +12,12 @@ namespace ff::app {
 class FrameSignature {
 public:
     void AddBytes(const void* data, std::size_t size);
-    template <class T>
-    requires std::is_trivially_copyable_v<T>
-    void Add(const T& value) { AddBytes(&value, sizeof value); }
-    void Add(std::string_view text) {
+    // Values of plain types, byte for byte.
+    template <class... T>
+    requires(std::is_trivially_copyable_v<T>&&...) void Add(const T&... values) {
+        (AddBytes(&values, sizeof values), ...);
+    }
+    void AddText(std::string_view text) {
         Add(text.size());
         AddBytes(text.data(), text.size());
     }

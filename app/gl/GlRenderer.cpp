@@ -487,69 +487,38 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
 uint64_t GlRenderer::Impl::Signature(World& world, const Camera* camera, int width, int height,
                                      const RenderOptions& options) {
     FrameSignature s;
-    s.Add(width);
-    s.Add(height);
-    s.Add(options.debugLines);
-    s.Add(std::string_view(options.overlayText));
-    s.Add(camera != nullptr);
+    s.Add(width, height, options.debugLines, camera != nullptr);
+    s.AddText(options.overlayText);
     if (camera != nullptr) {
-        s.Add(camera->backgroundColor);
         const Matrix4x4 viewProjection =
             camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
             camera->worldToCameraMatrix();
-        s.Add(viewProjection);
-        s.Add(camera->transform().position());
-        const SceneRenderSettings& settings = world.GetSystem<SceneRenderSettings>();
-        s.Add(settings.ambientLight);
-        s.Add(settings.fog);
-        s.Add(settings.fogMode);
-        s.Add(settings.fogStartDistance);
-        s.Add(settings.fogEndDistance);
-        s.Add(settings.fogDensity);
-        s.Add(settings.fogColor);
-        for (const Light* light : lights) {
-            const Transform& t = light->transform();
-            s.Add(light->type);
-            s.Add(light->color);
-            s.Add(light->intensity);
-            s.Add(light->range);
-            s.Add(light->spotAngle);
-            s.Add(t.position());
-            s.Add(t.forward());
-        }
+        s.Add(camera->backgroundColor, viewProjection, camera->transform().position());
+        const SceneRenderSettings& f = world.GetSystem<SceneRenderSettings>();
+        s.Add(f.ambientLight, f.fog, f.fogMode, f.fogStartDistance, f.fogEndDistance, f.fogDensity,
+              f.fogColor);
+        for (const Light* light : lights)
+            s.Add(light->type, light->color, light->intensity, light->range, light->spotAngle,
+                  light->transform().position(), light->transform().forward());
         for (const std::vector<DrawItem>* list : {&opaque, &transparent}) {
             s.Add(list->size());
-            for (const DrawItem& item : *list) {
-                s.Add(item.model);
-                s.Add(item.gpu->vao);
-                s.Add(item.gpu->indexCount);
-                s.Add(item.texture);
-                s.Add(item.color);
-                s.Add(item.uvTransform);
-                s.Add(item.lit);
-                s.Add(item.twoSided);
-                s.Add(item.queue);
-                s.Add(item.order);
-            }
+            for (const DrawItem& item : *list)
+                s.Add(item.model, item.gpu->vao, item.gpu->indexCount, item.texture, item.color,
+                      item.uvTransform, item.lit, item.twoSided, item.queue, item.order);
         }
         batch.BeginSignature(s);
         DrawParticles(viewProjection, *camera);
         batch.EndSignature();
         if (options.debugLines)
             if (const DebugDraw* debug = world.FindSystem<DebugDraw>())
-                for (const DebugDraw::Line& line : debug->lines()) {
-                    s.Add(line.from);
-                    s.Add(line.to);
-                    s.Add(line.color);
-                }
+                for (const DebugDraw::Line& line : debug->lines())
+                    s.Add(line.from, line.to, line.color);
         for (const Ref<Material>& ref : camera->imagePasses) {
             const Material* material = ref.get();
             s.Add(material != nullptr);
-            if (material == nullptr) continue;
-            s.Add(textures.Get(material->mainTexture.get()));
-            s.Add(material->color);
-            s.Add(material->mainTextureScale);
-            s.Add(material->mainTextureOffset);
+            if (material != nullptr)
+                s.Add(textures.Get(material->mainTexture.get()), material->color, material->mainTextureScale,
+                      material->mainTextureOffset);
         }
     }
     batch.BeginSignature(s);
@@ -559,9 +528,7 @@ uint64_t GlRenderer::Impl::Signature(World& world, const Camera* camera, int wid
     if (!options.overlayText.empty()) ui.DrawCornerText(options.overlayText);
     batch.EndSignature();
     // Last, so that uploads made while reading the frame count.
-    s.Add(textures.uploads());
-    s.Add(meshes.uploads());
-    s.Add(texts.renders());
+    s.Add(textures.uploads(), meshes.uploads(), texts.renders());
     return s.value();
 }
 
