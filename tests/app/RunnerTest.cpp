@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 
 namespace ff {
@@ -26,6 +28,14 @@ public:
 FF_REGISTER(QuitAfter) {
     t.Field("frames", &QuitAfter::frames);
 }
+
+// Asks for a one-frame line every frame.
+class RunnerLineDrawer : public Behaviour {
+    FF_CLASS(RunnerLineDrawer, Behaviour)
+public:
+    void Update() override { world().GetSystem<DebugDraw>().AddLine({}, {1, 0, 0}, Color::red); }
+};
+FF_REGISTER(RunnerLineDrawer) {}
 
 struct TempAssets {
     fs::path root;
@@ -153,6 +163,24 @@ TEST(Runner, AScreenshotThatCannotBeWrittenFailsTheRun) {
                   std::string::npos)
             << out;
     }
+}
+
+// With nothing drawing them (headless, or a still window), a frame's lines still go when it ends.
+TEST(Runner, DebugLinesDoNotPileUpInARunThatDrawsNothing) {
+    TempAssets assets;
+    assets.Write("scenes/Main.json",
+                 R"({"objects": [{"name": "Lines", "components": [{"type": "RunnerLineDrawer"}]}]})");
+    app::Options o;
+    o.assetDir = assets.root.string();
+    o.dataDir = (assets.root / "d").string();
+    std::ostringstream out;
+    app::GameSession session(o, out);
+    ASSERT_FALSE(session.Open(0.1).has_value()) << out.str();
+    auto& debug = session.world().GetSystem<DebugDraw>();
+    debug.SetEnabled(true);
+    for (int i = 0; i < 5; ++i)
+        session.Step(0.1);
+    EXPECT_EQ(debug.lines().size(), 1u) << "only this frame's line";
 }
 
 TEST(Runner, WindowAndPictureOptionsAreRead) {
