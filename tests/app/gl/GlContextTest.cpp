@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/gl/Png.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRegistry.h"
 #include "tests/app/gl/GlTestSupport.h"
 
 namespace ff::app {
@@ -42,6 +44,46 @@ TEST(GlContextTest, ResizedFramebufferReadsBackTopDownThroughPng) {
     EXPECT_EQ(width, 5);
     EXPECT_EQ(height, 3);
     EXPECT_EQ(back, pixels);
+}
+
+// Two contexts at once, each with its renderer: either draws after the other is gone.
+TEST(GlContextTest, TwoContextsLiveSideBySideAndGoInEitherOrder) {
+    std::string error;
+    auto first = OffscreenContext::Create(4, 4, error);
+    if (!first) GTEST_SKIP() << error;
+    auto firstRenderer = std::make_unique<GlRenderer>();
+    ASSERT_TRUE(firstRenderer->Init(error)) << error;
+    auto second = OffscreenContext::Create(4, 4, error);
+    ASSERT_NE(second, nullptr) << error;
+    ASSERT_TRUE(second->MakeCurrent());
+    GlRenderer secondRenderer;
+    ASSERT_TRUE(secondRenderer.Init(error)) << error;
+
+    HeadlessWorld w;
+    w.AddScene("Two", R"({"objects": [{"name": "Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "fields": {"backgroundColor": "#FF0000"}}]}]})");
+    ASSERT_TRUE(w.Load("Two")) << w.errors();
+    for (int round = 0; round < 2; ++round) {
+        for (auto [context, renderer] :
+             {std::pair{first.get(), firstRenderer.get()}, {second.get(), &secondRenderer}}) {
+            ASSERT_TRUE(context->MakeCurrent());
+            renderer->Invalidate();
+            renderer->Render(w.world(), 4, 4);
+            EXPECT_EQ(ReadPixels(4, 4)[0], 255) << "round " << round;
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+    }
+    // The first goes with its own context current; the second carries on.
+    ASSERT_TRUE(first->MakeCurrent());
+    firstRenderer.reset();
+    first.reset();
+    ASSERT_TRUE(second->MakeCurrent());
+    w.world().GetSystem<CameraRegistry>().main()->backgroundColor = Color::blue;
+    secondRenderer.Render(w.world(), 4, 4);
+    const std::vector<uint8_t> pixels = ReadPixels(4, 4);
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[2], 255);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(GlContextTest, BadSizesAndFilesAreRefusedWithAReason) {
