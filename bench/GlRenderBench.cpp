@@ -67,7 +67,9 @@ struct Rig {
     }
 };
 
-void RunFrames(benchmark::State& state, Rig& rig, World& world, Text* ticker, const char* name) {
+// `drawEveryFrame` false: the frames show one still picture, which the renderer only checks.
+void RunFrames(benchmark::State& state, Rig& rig, World& world, Text* ticker, const char* name,
+               bool drawEveryFrame = true) {
     world.GetSystem<ScreenSize>().Set(kWidth, kHeight);
     RenderOptions options;
     options.overlayText = "60 fps";
@@ -86,7 +88,7 @@ void RunFrames(benchmark::State& state, Rig& rig, World& world, Text* ticker, co
         // A countdown label changes once a second, as a level timer does.
         if (ticker != nullptr && ++frame % 60 == 0) ticker->text = "Time " + std::to_string(frame / 60);
         // Every frame drawn, as when things move: a still frame would be skipped.
-        rig.renderer.Invalidate();
+        if (drawEveryFrame) rig.renderer.Invalidate();
         rig.renderer.Render(world, kWidth, kHeight, options);
         glFinish();
     }
@@ -191,9 +193,10 @@ void BM_RenderGunPlay(benchmark::State& state) {
         state.SkipWithError("06_GunPlay did not load");
         return;
     }
-    RunFrames(state, rig, world, nullptr, "GunPlay");
+    RunFrames(state, rig, world, nullptr, "GunPlay", state.range(0) != 0);
 }
-BENCHMARK(BM_RenderGunPlay)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// 1: every frame drawn; 0: the same still picture each frame, only its signature taken.
+BENCHMARK(BM_RenderGunPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace ff::app
