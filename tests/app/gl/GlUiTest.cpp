@@ -261,5 +261,16 @@ TEST_F(GlTest, RenderedStringsNoLongerShownAreFreed) {
     EXPECT_GT(renderer_->cachedTextureCount(), before) << "the ones shown lately stay";
 }
 
+// A missing font file is refused with its path (the renderer then does not start), and the
+// cache asked for texts afterwards gives nothing rather than failing.
+TEST_F(GlTest, AMissingFontIsRefusedWithItsPath) {
+    GlTextCache cache;
+    std::string error;
+    EXPECT_FALSE(cache.Open("/nonexistent-fonts/Missing.ttf", error));
+    EXPECT_NE(error.find("/nonexistent-fonts/Missing.ttf"), std::string::npos) << error;
+    EXPECT_EQ(cache.Get("Ready", 20, 0, TextAlign::Left, 1), nullptr);
+    EXPECT_EQ(cache.size(), 0u);
+}
+
 }  // namespace
 }  // namespace ff::app
