@@ -55,24 +55,47 @@ void Label(benchmark::State& state, const app::GameSession& session) {
     state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 
+// What the player holds: a context, the renderer and the game, made in that order (and torn
+// down the other way). nullptr, with the benchmark marked skipped, when one cannot be made.
+struct OffscreenPlayer {
+    std::unique_ptr<app::OffscreenContext> context;
+    std::unique_ptr<app::GlRenderer> renderer;
+    std::unique_ptr<app::GameSession> session;
+
+    ~OffscreenPlayer() {
+        if (session) session->Finish();
+        session.reset();
+        renderer.reset();
+    }
+
+    static std::unique_ptr<OffscreenPlayer> Open(benchmark::State& state, const fs::path& dataDir) {
+        auto p = std::make_unique<OffscreenPlayer>();
+        std::string error;
+        p->context = app::OffscreenContext::Create(kWidth, kHeight, error);
+        if (p->context == nullptr || !p->context->MakeCurrent()) {
+            state.SkipWithError(("no off-screen OpenGL: " + error).c_str());
+            return nullptr;
+        }
+        p->renderer = std::make_unique<app::GlRenderer>();
+        if (!p->renderer->Init(error)) {
+            state.SkipWithError(("renderer: " + error).c_str());
+            return nullptr;
+        }
+        p->session = std::make_unique<app::GameSession>(BenchOptions(dataDir), Quiet());
+        if (p->session->Open(1.0 / 60)) {
+            state.SkipWithError("the scene did not load");
+            return nullptr;
+        }
+        return p;
+    }
+};
+
 void BM_GunPlayFrameOffscreen(benchmark::State& state) {
     Scratch scratch;
-    std::string error;
-    auto context = app::OffscreenContext::Create(kWidth, kHeight, error);
-    if (context == nullptr || !context->MakeCurrent()) {
-        state.SkipWithError(("no off-screen OpenGL: " + error).c_str());
-        return;
-    }
-    auto renderer = std::make_unique<app::GlRenderer>();
-    if (!renderer->Init(error)) {
-        state.SkipWithError(("renderer: " + error).c_str());
-        return;
-    }
-    app::GameSession session(BenchOptions(scratch.path), Quiet());
-    if (session.Open(1.0 / 60)) {
-        state.SkipWithError("the scene did not load");
-        return;
-    }
+    auto player = OffscreenPlayer::Open(state, scratch.path);
+    if (!player) return;
+    app::GameSession& session = *player->session;
+    app::GlRenderer& renderer = *player->renderer;
     // Past the start-up: the first second of the level.
     for (int i = 0; i < 60; ++i)
         session.Step(1.0 / 60);
@@ -80,16 +103,14 @@ void BM_GunPlayFrameOffscreen(benchmark::State& state) {
     for (auto _ : state) {
         session.Step(1.0 / 60);
         // Every frame drawn, as when things move: a still frame would be skipped.
-        renderer->Invalidate();
-        renderer->Render(session.world(), kWidth, kHeight);
+        renderer.Invalidate();
+        renderer.Render(session.world(), kWidth, kHeight);
         // Reading a pixel waits for the drawing to finish, as a swap would.
         benchmark::DoNotOptimize(app::ReadPixels(1, 1));
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Label(state, session);
-    session.Finish();
-    renderer.reset();
 }
 BENCHMARK(BM_GunPlayFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -97,29 +118,13 @@ void BM_StartToFirstFrameOffscreen(benchmark::State& state) {
     Scratch scratch;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
-        std::string error;
-        auto context = app::OffscreenContext::Create(kWidth, kHeight, error);
-        if (context == nullptr || !context->MakeCurrent()) {
-            state.SkipWithError(("no off-screen OpenGL: " + error).c_str());
-            return;
-        }
-        auto renderer = std::make_unique<app::GlRenderer>();
-        if (!renderer->Init(error)) {
-            state.SkipWithError(("renderer: " + error).c_str());
-            return;
-        }
-        app::GameSession session(BenchOptions(scratch.path), Quiet());
-        if (session.Open(1.0 / 60)) {
-            state.SkipWithError("the scene did not load");
-            return;
-        }
-        renderer->Render(session.world(), kWidth, kHeight);
+        auto player = OffscreenPlayer::Open(state, scratch.path);
+        if (!player) return;
+        player->renderer->Render(player->session->world(), kWidth, kHeight);
         benchmark::DoNotOptimize(app::ReadPixels(1, 1));
         state.PauseTiming();
-        Label(state, session);
-        session.Finish();
-        renderer.reset();
-        context.reset();
+        Label(state, *player->session);
+        player.reset();
         state.ResumeTiming();
     }
 }
