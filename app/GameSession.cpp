@@ -79,7 +79,8 @@ std::optional<int> GameSession::Open(double firstFrame) {
     }
     scenes.LoadScene(target);
     Step(firstFrame);
-    if (world.activeScene().name() != target) {
+    // By index: an old name of a scene loads it under its own name.
+    if (world.activeScene().buildIndex() != scenes.GetBuildIndex(target)) {
         out_ << "fangforge: scene '" << target << "' did not load (see the errors above)\n";
         return kExitSceneFailed;
     }

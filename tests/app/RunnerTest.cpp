@@ -96,6 +96,19 @@ TEST(Runner, StopsAfterTheGivenSeconds) {
     EXPECT_NE(out.find("20 frames (2 s) in scene 'Main'"), std::string::npos) << out;
 }
 
+TEST(Runner, AnOldSceneNameStartsTheSceneItNames) {
+    TempAssets assets;
+    assets.Write("build.json", R"({"scenes": ["Main", "Broken"], "aliases": {"Start": "Main"}})");
+    assets.Write("scenes/Main.json", R"({"objects": [{"name": "Idle"}]})");
+    std::string out, err;
+    int code =
+        RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir",
+                    (assets.root / "d").string(), "--scene", "Start", "--seconds", "0.5", "--step", "0.1"},
+                   out, err);
+    EXPECT_EQ(code, app::kExitOk) << out;
+    EXPECT_NE(out.find("in scene 'Main'"), std::string::npos) << out;
+}
+
 TEST(Runner, ASceneWithErrorsExitsNonZeroWithTheErrorsListed) {
     TempAssets assets;
     std::string out, err;
