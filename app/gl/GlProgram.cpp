@@ -1,10 +1,21 @@
 #include "app/gl/GlProgram.h"
 
+#include <string>
 #include <vector>
 
 namespace ff::app {
 
 namespace {
+
+// The driver's message for a shader or a program (the two have their own pair of calls).
+template <class GetParameter, class GetLog>
+std::string InfoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(id, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> words(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    getLog(id, static_cast<GLsizei>(words.size()), nullptr, words.data());
+    return words.data();
+}
 
 GLuint Compile(GLenum stage, std::string_view body, bool es, std::string& log) {
     const std::string source = std::string(GlProgram::VersionLine(es)) + std::string(body);
@@ -15,11 +26,7 @@ GLuint Compile(GLenum stage, std::string_view body, bool es, std::string& log) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> words(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(words.size()), nullptr, words.data());
-        log = words.data();
+        log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -59,12 +66,9 @@ bool GlProgram::Build(std::string_view name, std::string_view vertexBody, std::s
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> words(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-        glGetProgramInfoLog(program, static_cast<GLsizei>(words.size()), nullptr, words.data());
+        const std::string linkLog = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program);
-        error = "shader '" + std::string(name) + "' does not link: " + words.data();
+        error = "shader '" + std::string(name) + "' does not link: " + linkLog;
         return false;
     }
     if (id_ != 0) glDeleteProgram(id_);
