@@ -107,6 +107,12 @@ std::vector<ScreenshotRequest> GameSession::TakeDueScreenshots() {
     return due;
 }
 
+bool GameSession::EveryScreenshotTaken() {
+    if (shots_.empty()) return true;
+    world_->log().Error("the run ended before every screenshot's time came");
+    return false;
+}
+
 double GameSession::realTime() const {
     return static_cast<double>(world_->time().realNowUs()) * 1e-6;
 }

@@ -34,6 +34,8 @@ public:
     // Screenshots whose time has come, each handed out once.
     [[nodiscard]] std::vector<ScreenshotRequest> TakeDueScreenshots();
     [[nodiscard]] bool screenshotsLeft() const { return !shots_.empty(); }
+    // At the end of a run: false, and logged, when some screenshot's time never came.
+    [[nodiscard]] bool EveryScreenshotTaken();
 
     // Real seconds since the run began, as the world counts them.
     [[nodiscard]] double realTime() const;

@@ -78,10 +78,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::chrono::steady_clock::
         session.Step(o.step);
         if (renderer) shoot();
     }
-    if (renderer && session.screenshotsLeft()) {
-        world.log().Error("the run ended before every screenshot's time came");
-        shotsWritten = false;
-    }
+    if (renderer) shotsWritten = session.EveryScreenshotTaken() && shotsWritten;
     session.Finish();
     if (context) context->MakeCurrent();  // the renderer is released with its context current
     renderer.reset();
@@ -210,10 +207,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         std::this_thread::sleep_for(
             std::chrono::duration<double>(pacer.SleepBeforeNextFrame(now, world.app().targetFrameRate())));
     }
-    if (session.screenshotsLeft()) {
-        world.log().Error("the run ended before every screenshot's time came");
-        shotsWritten = false;
-    }
+    shotsWritten = session.EveryScreenshotTaken() && shotsWritten;
     session.Finish();
     return shotsWritten ? kExitOk : kExitSceneFailed;
 }
