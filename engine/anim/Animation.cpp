@@ -11,12 +11,12 @@
 namespace ff {
 
 FF_REGISTER(Animation) {
-    t.Field("clip", &Animation::clip)
-        .Field("clips", &Animation::clips)
-        .Field("playAutomatically", &Animation::playAutomatically)
-        .Operation("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
-        .Operation("PlayQueued", &Animation::PlayQueued)
-        .Operation("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
+    t.FF_FIELD(clip)
+        .FF_FIELD(clips)
+        .FF_FIELD(playAutomatically)
+        .FF_OP_SIG(Play, bool(const std::string&))
+        .FF_OP(PlayQueued)
+        .FF_OP_SIG(Stop, void());
 }
 
 void Animation::OnEnable() {

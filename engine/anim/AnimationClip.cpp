@@ -6,30 +6,24 @@
 namespace ff {
 
 FF_REGISTER(AnimationClipKey) {
-    t.Field("time", &AnimationClipKey::time).Field("value", &AnimationClipKey::value);
+    t.FF_FIELD(time).FF_FIELD(value);
 }
 
 FF_REGISTER(AnimationClipCurve) {
-    t.Field("path", &AnimationClipCurve::path)
-        .Field("property", &AnimationClipCurve::property)
-        .Field("keys", &AnimationClipCurve::keys);
+    t.FF_FIELD(path).FF_FIELD(property).FF_FIELD(keys);
 }
 
 FF_REGISTER(AnimationEvent) {
-    t.Field("time", &AnimationEvent::time)
-        .Field("functionName", &AnimationEvent::functionName)
-        .Field("argument", &AnimationEvent::argument)
-        .Field("intParameter", &AnimationEvent::intParameter)
-        .Field("floatParameter", &AnimationEvent::floatParameter)
-        .Field("stringParameter", &AnimationEvent::stringParameter);
+    t.FF_FIELD(time)
+        .FF_FIELD(functionName)
+        .FF_FIELD(argument)
+        .FF_FIELD(intParameter)
+        .FF_FIELD(floatParameter)
+        .FF_FIELD(stringParameter);
 }
 
 FF_REGISTER(AnimationClip) {
-    t.Field("name", &AnimationClip::name)
-        .Field("length", &AnimationClip::length)
-        .Field("wrapMode", &AnimationClip::wrapMode)
-        .Field("curves", &AnimationClip::curves)
-        .Field("events", &AnimationClip::events);
+    t.FF_FIELD(name).FF_FIELD(length).FF_FIELD(wrapMode).FF_FIELD(curves).FF_FIELD(events);
 }
 
 Vector3 AnimationClipCurve::Evaluate(float time) const {

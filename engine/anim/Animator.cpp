@@ -12,10 +12,7 @@
 namespace ff {
 
 FF_REGISTER(Animator) {
-    t.Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed)
-        .Operation("SetTrigger", &Animator::SetTrigger)
-        .Operation("ResetTrigger", &Animator::ResetTrigger);
+    t.FF_FIELD(controller).FF_FIELD(speed).FF_OP(SetTrigger).FF_OP(ResetTrigger);
 }
 
 namespace {

@@ -8,57 +8,40 @@
 namespace ff {
 
 FF_REGISTER(AnimatorParameter) {
-    t.Field("name", &AnimatorParameter::name)
-        .Field("type", &AnimatorParameter::type)
-        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
-        .Field("defaultInt", &AnimatorParameter::defaultInt)
-        .Field("defaultBool", &AnimatorParameter::defaultBool);
+    t.FF_FIELD(name).FF_FIELD(type).FF_FIELD(defaultFloat).FF_FIELD(defaultInt).FF_FIELD(defaultBool);
 }
 
 FF_REGISTER(AnimatorCondition) {
-    t.Field("parameter", &AnimatorCondition::parameter)
-        .Field("mode", &AnimatorCondition::mode)
-        .Field("threshold", &AnimatorCondition::threshold);
+    t.FF_FIELD(parameter).FF_FIELD(mode).FF_FIELD(threshold);
 }
 
 FF_REGISTER(AnimatorTransition) {
-    t.Field("destination", &AnimatorTransition::destination)
-        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
-        .Field("exitTime", &AnimatorTransition::exitTime)
-        .Field("duration", &AnimatorTransition::duration)
-        .Field("conditions", &AnimatorTransition::conditions);
+    t.FF_FIELD(destination).FF_FIELD(hasExitTime).FF_FIELD(exitTime).FF_FIELD(duration).FF_FIELD(conditions);
 }
 
 FF_REGISTER(AnimatorBehaviourEntry) {
-    t.Field("type", &AnimatorBehaviourEntry::type).Field("preset", &AnimatorBehaviourEntry::preset);
+    t.FF_FIELD(type).FF_FIELD(preset);
 }
 
 FF_REGISTER(AnimatorState) {
-    t.Field("name", &AnimatorState::name)
-        .Field("clip", &AnimatorState::clip)
-        .Field("length", &AnimatorState::length)
-        .Field("speed", &AnimatorState::speed)
-        .Field("transitions", &AnimatorState::transitions)
-        .Field("behaviours", &AnimatorState::behaviours);
+    t.FF_FIELD(name)
+        .FF_FIELD(clip)
+        .FF_FIELD(length)
+        .FF_FIELD(speed)
+        .FF_FIELD(transitions)
+        .FF_FIELD(behaviours);
 }
 
 FF_REGISTER(AnimatorStateMachine) {
-    t.Field("name", &AnimatorStateMachine::name)
-        .Field("defaultState", &AnimatorStateMachine::defaultState)
-        .Field("states", &AnimatorStateMachine::states)
-        .Field("stateMachines", &AnimatorStateMachine::stateMachines)
-        .Field("behaviours", &AnimatorStateMachine::behaviours);
+    t.FF_FIELD(name).FF_FIELD(defaultState).FF_FIELD(states).FF_FIELD(stateMachines).FF_FIELD(behaviours);
 }
 
 FF_REGISTER(AnimatorLayer) {
-    t.Field("name", &AnimatorLayer::name)
-        .Field("ikPass", &AnimatorLayer::ikPass)
-        .Field("stateMachine", &AnimatorLayer::stateMachine)
-        .Field("anyStateTransitions", &AnimatorLayer::anyStateTransitions);
+    t.FF_FIELD(name).FF_FIELD(ikPass).FF_FIELD(stateMachine).FF_FIELD(anyStateTransitions);
 }
 
 FF_REGISTER(AnimatorController) {
-    t.Field("parameters", &AnimatorController::parameters).Field("layers", &AnimatorController::layers);
+    t.FF_FIELD(parameters).FF_FIELD(layers);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 namespace ff {
 
 FF_REGISTER(AudioClip) {
-    t.Field("definition", &AudioClip::definition);
+    t.FF_FIELD(definition);
 }
 
 std::string AudioClip::Prepare() {

@@ -8,7 +8,7 @@
 namespace ff {
 
 FF_REGISTER(AudioMixer) {
-    t.Field("parameters", &AudioMixer::parameters);
+    t.FF_FIELD(parameters);
 }
 
 std::string AudioMixer::Prepare() {

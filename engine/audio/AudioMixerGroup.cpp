@@ -8,10 +8,7 @@
 namespace ff {
 
 FF_REGISTER(AudioMixerGroup) {
-    t.Field("mixer", &AudioMixerGroup::mixer)
-        .Field("parent", &AudioMixerGroup::parent)
-        .Field("volume", &AudioMixerGroup::volume)
-        .Field("volumeParameter", &AudioMixerGroup::volumeParameter);
+    t.FF_FIELD(mixer).FF_FIELD(parent).FF_FIELD(volume).FF_FIELD(volumeParameter);
 }
 
 std::string AudioMixerGroup::Prepare() {

@@ -3,7 +3,7 @@
 namespace ff {
 
 FF_REGISTER(AudioMixerParameter) {
-    t.Field("name", &AudioMixerParameter::name).Field("value", &AudioMixerParameter::value);
+    t.FF_FIELD(name).FF_FIELD(value);
 }
 
 }  // namespace ff

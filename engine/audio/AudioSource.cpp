@@ -8,20 +8,20 @@
 namespace ff {
 
 FF_REGISTER(AudioSource) {
-    t.Field("clip", &AudioSource::clip)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("loop", &AudioSource::loop)
-        .Field("volume", &AudioSource::volume)
-        .Field("pitch", &AudioSource::pitch)
-        .Field("mute", &AudioSource::mute)
-        .Field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
-        .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
-        .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
-        .Operation("Play", &AudioSource::Play)
-        .Operation("Pause", &AudioSource::Pause)
-        .Operation("UnPause", &AudioSource::UnPause)
-        .Operation("Stop", &AudioSource::Stop)
-        .Operation("PlayOneShot", &AudioSource::PlayOneShotOperation);
+    t.FF_FIELD(clip)
+        .FF_FIELD(playOnAwake)
+        .FF_FIELD(loop)
+        .FF_FIELD(volume)
+        .FF_FIELD(pitch)
+        .FF_FIELD(mute)
+        .FF_FIELD(ignoreListenerVolume)
+        .FF_FIELD(ignoreListenerPause)
+        .FF_FIELD(outputAudioMixerGroup)
+        .FF_OP(Play)
+        .FF_OP(Pause)
+        .FF_OP(UnPause)
+        .FF_OP(Stop)
+        .FF_OP_AS("PlayOneShot", PlayOneShotOperation);
 }
 
 void AudioSource::Play() {

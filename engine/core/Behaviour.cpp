@@ -5,7 +5,7 @@
 namespace ff {
 
 FF_REGISTER(Behaviour) {
-    t.Field("enabled", &Behaviour::enabled_);
+    t.FF_FIELD_AS("enabled", enabled_);
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -11,9 +11,11 @@
 //       void Jump();
 //   };
 //   // Mover.cpp
-//   FF_REGISTER(Mover) { t.Field("speed", &Mover::speed).Field("target", &Mover::target).Operation("Jump",
-//   &Mover::Jump); }
+//   FF_REGISTER(Mover) { t.FF_FIELD(speed).FF_FIELD(target).FF_OP(Jump); }
 //
+// The member gives the name scenes use. Where that name is not the member's (not a valid or
+// wanted C++ identifier), FF_FIELD_AS("name", member) and FF_OP_AS("name", member) give it;
+// FF_OP_SIG(member, signature) picks one of several overloads. Fields keep declared order.
 // The scene loader sets fields by name through this table; button bindings, animation events
 // and timed calls by name find operations through it; copies of objects are made with it.
 
@@ -369,6 +371,10 @@ struct ArgOf<T*> {
 };
 
 void StartRoutineFromOperation(Object* self, Routine&& routine);
+
+// A pointer to a member function of C with the signature F, as in `void()`.
+template <class C, class F>
+using MemberFn = F C::*;
 }  // namespace detail
 
 template <class T>
@@ -478,6 +484,14 @@ private:
 #define FF_REGISTER(Self)                                         \
     static const ::ff::TypeRegistrar<Self> ff_registrar_##Self{}; \
     void Self::Reflect([[maybe_unused]] ::ff::TypeBuilder<Self>& t)
+
+// Inside an FF_REGISTER body, after `t.`: a field or operation named after its member.
+#define FF_FIELD(member) Field(#member, &ReflectSelf::member)
+#define FF_FIELD_AS(name, member) Field(name, &ReflectSelf::member)
+#define FF_OP(member) Operation(#member, &ReflectSelf::member)
+#define FF_OP_AS(name, member) Operation(name, &ReflectSelf::member)
+#define FF_OP_SIG(member, ...) \
+    Operation(#member, static_cast<::ff::detail::MemberFn<ReflectSelf, __VA_ARGS__>>(&ReflectSelf::member))
 
 // Names an enum's values for scene files, used inside namespace ff:
 //   FF_ENUM(GameStatus, {"Start", 0}, {"GamePlaying", 1})

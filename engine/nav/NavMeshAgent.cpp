@@ -17,20 +17,20 @@
 namespace ff {
 
 FF_REGISTER(NavMeshAgent) {
-    t.Field("speed", &NavMeshAgent::speed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("autoBraking", &NavMeshAgent::autoBraking)
-        .Field("isStopped", &NavMeshAgent::isStopped)
-        .Field("updatePosition", &NavMeshAgent::updatePosition)
-        .Field("updateRotation", &NavMeshAgent::updateRotation)
-        .Field("updateUpAxis", &NavMeshAgent::updateUpAxis)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("baseOffset", &NavMeshAgent::baseOffset)
-        .Field("areaMask", &NavMeshAgent::areaMask)
-        .Operation("ResetPath", &NavMeshAgent::ResetPath);
+    t.FF_FIELD(speed)
+        .FF_FIELD(acceleration)
+        .FF_FIELD(angularSpeed)
+        .FF_FIELD(stoppingDistance)
+        .FF_FIELD(autoBraking)
+        .FF_FIELD(isStopped)
+        .FF_FIELD(updatePosition)
+        .FF_FIELD(updateRotation)
+        .FF_FIELD(updateUpAxis)
+        .FF_FIELD(radius)
+        .FF_FIELD(height)
+        .FF_FIELD(baseOffset)
+        .FF_FIELD(areaMask)
+        .FF_OP(ResetPath);
 }
 
 namespace {

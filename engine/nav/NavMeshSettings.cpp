@@ -3,13 +3,13 @@
 namespace ff {
 
 FF_REGISTER(NavMeshSettings) {
-    t.Field("agentRadius", &NavMeshSettings::agentRadius)
-        .Field("agentHeight", &NavMeshSettings::agentHeight)
-        .Field("agentClimb", &NavMeshSettings::agentClimb)
-        .Field("agentSlope", &NavMeshSettings::agentSlope)
-        .Field("cellSize", &NavMeshSettings::cellSize)
-        .Field("cellHeight", &NavMeshSettings::cellHeight)
-        .Field("minRegionArea", &NavMeshSettings::minRegionArea);
+    t.FF_FIELD(agentRadius)
+        .FF_FIELD(agentHeight)
+        .FF_FIELD(agentClimb)
+        .FF_FIELD(agentSlope)
+        .FF_FIELD(cellSize)
+        .FF_FIELD(cellHeight)
+        .FF_FIELD(minRegionArea);
 }
 
 NavMeshBuildSettings NavMeshSettings::settings() const {

@@ -15,7 +15,7 @@
 namespace ff {
 
 FF_REGISTER(NavMeshStatic) {
-    t.Field("area", &NavMeshStatic::area);
+    t.FF_FIELD(area);
 }
 
 void NavMeshStatic::Awake() {

@@ -8,12 +8,12 @@
 namespace ff {
 
 FF_REGISTER(CharacterController) {
-    t.Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("skinWidth", &CharacterController::skinWidth)
-        .Field("minMoveDistance", &CharacterController::minMoveDistance);
+    t.FF_FIELD(radius)
+        .FF_FIELD(height)
+        .FF_FIELD(slopeLimit)
+        .FF_FIELD(stepOffset)
+        .FF_FIELD(skinWidth)
+        .FF_FIELD(minMoveDistance);
 }
 
 float CharacterController::usedRadius() const {

@@ -14,18 +14,16 @@
 namespace ff {
 
 FF_REGISTER(Collider) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    t.FF_FIELD(isTrigger).FF_FIELD(center);
 }
 FF_REGISTER(BoxCollider) {
-    t.Field("size", &BoxCollider::size);
+    t.FF_FIELD(size);
 }
 FF_REGISTER(SphereCollider) {
-    t.Field("radius", &SphereCollider::radius);
+    t.FF_FIELD(radius);
 }
 FF_REGISTER(CapsuleCollider) {
-    t.Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+    t.FF_FIELD(radius).FF_FIELD(height).FF_FIELD(direction);
 }
 
 Collider::~Collider() {

@@ -6,26 +6,24 @@
 namespace ff {
 
 FF_REGISTER(JointLimits) {
-    t.Field("min", &JointLimits::min).Field("max", &JointLimits::max);
+    t.FF_FIELD(min).FF_FIELD(max);
 }
 FF_REGISTER(JointSpring) {
-    t.Field("spring", &JointSpring::spring)
-        .Field("damper", &JointSpring::damper)
-        .Field("targetPosition", &JointSpring::targetPosition);
+    t.FF_FIELD(spring).FF_FIELD(damper).FF_FIELD(targetPosition);
 }
 FF_REGISTER(JointMotor) {
-    t.Field("targetVelocity", &JointMotor::targetVelocity).Field("force", &JointMotor::force);
+    t.FF_FIELD(targetVelocity).FF_FIELD(force);
 }
 FF_REGISTER(HingeJoint) {
-    t.Field("connectedBody", &HingeJoint::connectedBody)
-        .Field("anchor", &HingeJoint::anchor)
-        .Field("axis", &HingeJoint::axis)
-        .Field("useLimits", &HingeJoint::useLimits)
-        .Field("limits", &HingeJoint::limits)
-        .Field("useSpring", &HingeJoint::useSpring)
-        .Field("spring", &HingeJoint::spring)
-        .Field("useMotor", &HingeJoint::useMotor)
-        .Field("motor", &HingeJoint::motor);
+    t.FF_FIELD(connectedBody)
+        .FF_FIELD(anchor)
+        .FF_FIELD(axis)
+        .FF_FIELD(useLimits)
+        .FF_FIELD(limits)
+        .FF_FIELD(useSpring)
+        .FF_FIELD(spring)
+        .FF_FIELD(useMotor)
+        .FF_FIELD(motor);
 }
 
 HingeJoint::~HingeJoint() {

@@ -9,17 +9,17 @@
 namespace ff {
 
 FF_REGISTER(Rigidbody) {
-    t.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("freezeRotation", &Rigidbody::freezeRotation)
-        .Field("constraints", &Rigidbody::constraints)
-        .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
-        .Field("interpolation", &Rigidbody::interpolation)
-        .Field("velocity", &Rigidbody::velocity)
-        .Field("angularVelocity", &Rigidbody::angularVelocity);
+    t.FF_FIELD(mass)
+        .FF_FIELD(drag)
+        .FF_FIELD(angularDrag)
+        .FF_FIELD(useGravity)
+        .FF_FIELD(isKinematic)
+        .FF_FIELD(freezeRotation)
+        .FF_FIELD(constraints)
+        .FF_FIELD(collisionDetectionMode)
+        .FF_FIELD(interpolation)
+        .FF_FIELD(velocity)
+        .FF_FIELD(angularVelocity);
 }
 
 Rigidbody::~Rigidbody() {

@@ -13,16 +13,16 @@
 namespace ff {
 
 FF_REGISTER(Camera) {
-    t.Field("orthographic", &Camera::orthographic)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("depth", &Camera::depth)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("cullingMask", &Camera::cullingMask)
-        .Field("depthTexture", &Camera::depthTexture)
-        .Field("imagePasses", &Camera::imagePasses);
+    t.FF_FIELD(orthographic)
+        .FF_FIELD(fieldOfView)
+        .FF_FIELD(orthographicSize)
+        .FF_FIELD(nearClipPlane)
+        .FF_FIELD(farClipPlane)
+        .FF_FIELD(depth)
+        .FF_FIELD(backgroundColor)
+        .FF_FIELD(cullingMask)
+        .FF_FIELD(depthTexture)
+        .FF_FIELD(imagePasses);
 }
 
 namespace {

@@ -3,12 +3,8 @@
 namespace ff {
 
 FF_REGISTER(Light) {
-    t.Field("type", &Light::type)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range)
-        .Field("spotAngle", &Light::spotAngle)
-        .Field("shadows", &Light::shadows);
+    t.FF_FIELD(type).FF_FIELD(color).FF_FIELD(intensity).FF_FIELD(range).FF_FIELD(spotAngle).FF_FIELD(
+        shadows);
 }
 
 void Light::Validate(std::vector<std::string>& problems) const {

@@ -5,24 +5,24 @@
 namespace ff {
 
 FF_REGISTER(MaterialColor) {
-    t.Field("name", &MaterialColor::name).Field("value", &MaterialColor::value);
+    t.FF_FIELD(name).FF_FIELD(value);
 }
 FF_REGISTER(MaterialFloat) {
-    t.Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
+    t.FF_FIELD(name).FF_FIELD(value);
 }
 FF_REGISTER(MaterialTexture) {
-    t.Field("name", &MaterialTexture::name).Field("texture", &MaterialTexture::texture);
+    t.FF_FIELD(name).FF_FIELD(texture);
 }
 FF_REGISTER(Material) {
-    t.Field("shader", &Material::shader)
-        .Field("color", &Material::color)
-        .Field("mainTexture", &Material::mainTexture)
-        .Field("mainTextureOffset", &Material::mainTextureOffset)
-        .Field("mainTextureScale", &Material::mainTextureScale)
-        .Field("renderQueue", &Material::renderQueue)
-        .Field("colors", &Material::colors)
-        .Field("floats", &Material::floats)
-        .Field("textures", &Material::textures);
+    t.FF_FIELD(shader)
+        .FF_FIELD(color)
+        .FF_FIELD(mainTexture)
+        .FF_FIELD(mainTextureOffset)
+        .FF_FIELD(mainTextureScale)
+        .FF_FIELD(renderQueue)
+        .FF_FIELD(colors)
+        .FF_FIELD(floats)
+        .FF_FIELD(textures);
 }
 
 std::unique_ptr<Material> Material::Clone() const {

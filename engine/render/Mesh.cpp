@@ -9,10 +9,7 @@
 namespace ff {
 
 FF_REGISTER(Mesh) {
-    t.Field("primitive", &Mesh::primitive)
-        .Field("size", &Mesh::size)
-        .Field("segments", &Mesh::segments)
-        .Field("rings", &Mesh::rings);
+    t.FF_FIELD(primitive).FF_FIELD(size).FF_FIELD(segments).FF_FIELD(rings);
 }
 
 namespace {

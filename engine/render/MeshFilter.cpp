@@ -3,7 +3,7 @@
 namespace ff {
 
 FF_REGISTER(MeshFilter) {
-    t.Field("mesh", &MeshFilter::mesh);
+    t.FF_FIELD(mesh);
 }
 
 }  // namespace ff

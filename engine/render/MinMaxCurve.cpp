@@ -5,10 +5,7 @@
 namespace ff {
 
 FF_REGISTER(MinMaxCurve) {
-    t.Field("mode", &MinMaxCurve::mode)
-        .Field("constant", &MinMaxCurve::constant)
-        .Field("constantMin", &MinMaxCurve::constantMin)
-        .Field("constantMax", &MinMaxCurve::constantMax);
+    t.FF_FIELD(mode).FF_FIELD(constant).FF_FIELD(constantMin).FF_FIELD(constantMax);
 }
 
 float MinMaxCurve::Evaluate(Random& random) const {

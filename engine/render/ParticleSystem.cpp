@@ -13,54 +13,42 @@
 namespace ff {
 
 FF_REGISTER(ParticleMainModule) {
-    t.Field("duration", &ParticleMainModule::duration)
-        .Field("loop", &ParticleMainModule::loop)
-        .Field("playOnAwake", &ParticleMainModule::playOnAwake)
-        .Field("startDelay", &ParticleMainModule::startDelay)
-        .Field("startLifetime", &ParticleMainModule::startLifetime)
-        .Field("startSpeed", &ParticleMainModule::startSpeed)
-        .Field("startSize", &ParticleMainModule::startSize)
-        .Field("startColor", &ParticleMainModule::startColor)
-        .Field("gravityModifier", &ParticleMainModule::gravityModifier)
-        .Field("simulationSpace", &ParticleMainModule::simulationSpace)
-        .Field("simulationSpeed", &ParticleMainModule::simulationSpeed)
-        .Field("maxParticles", &ParticleMainModule::maxParticles);
+    t.FF_FIELD(duration)
+        .FF_FIELD(loop)
+        .FF_FIELD(playOnAwake)
+        .FF_FIELD(startDelay)
+        .FF_FIELD(startLifetime)
+        .FF_FIELD(startSpeed)
+        .FF_FIELD(startSize)
+        .FF_FIELD(startColor)
+        .FF_FIELD(gravityModifier)
+        .FF_FIELD(simulationSpace)
+        .FF_FIELD(simulationSpeed)
+        .FF_FIELD(maxParticles);
 }
 FF_REGISTER(ParticleBurst) {
-    t.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    t.FF_FIELD(time).FF_FIELD(count);
 }
 FF_REGISTER(ParticleEmissionModule) {
-    t.Field("enabled", &ParticleEmissionModule::enabled)
-        .Field("rateOverTime", &ParticleEmissionModule::rateOverTime)
-        .Field("bursts", &ParticleEmissionModule::bursts);
+    t.FF_FIELD(enabled).FF_FIELD(rateOverTime).FF_FIELD(bursts);
 }
 FF_REGISTER(ParticleShapeModule) {
-    t.Field("enabled", &ParticleShapeModule::enabled)
-        .Field("shapeType", &ParticleShapeModule::shapeType)
-        .Field("radius", &ParticleShapeModule::radius)
-        .Field("angle", &ParticleShapeModule::angle)
-        .Field("boxSize", &ParticleShapeModule::boxSize);
+    t.FF_FIELD(enabled).FF_FIELD(shapeType).FF_FIELD(radius).FF_FIELD(angle).FF_FIELD(boxSize);
 }
 FF_REGISTER(ForceOverLifetimeModule) {
-    t.Field("enabled", &ForceOverLifetimeModule::enabled)
-        .Field("xMultiplier", &ForceOverLifetimeModule::xMultiplier)
-        .Field("yMultiplier", &ForceOverLifetimeModule::yMultiplier)
-        .Field("zMultiplier", &ForceOverLifetimeModule::zMultiplier)
-        .Field("space", &ForceOverLifetimeModule::space);
+    t.FF_FIELD(enabled).FF_FIELD(xMultiplier).FF_FIELD(yMultiplier).FF_FIELD(zMultiplier).FF_FIELD(space);
 }
 FF_REGISTER(ParticleNoiseModule) {
-    t.Field("enabled", &ParticleNoiseModule::enabled)
-        .Field("strength", &ParticleNoiseModule::strength)
-        .Field("frequency", &ParticleNoiseModule::frequency);
+    t.FF_FIELD(enabled).FF_FIELD(strength).FF_FIELD(frequency);
 }
 FF_REGISTER(ParticleSystem) {
-    t.Field("main", &ParticleSystem::main)
-        .Field("emission", &ParticleSystem::emission)
-        .Field("shape", &ParticleSystem::shape)
-        .Field("forceOverLifetime", &ParticleSystem::forceOverLifetime)
-        .Field("noise", &ParticleSystem::noise)
-        .Operation("Play", &ParticleSystem::PlayAll)
-        .Operation("Stop", &ParticleSystem::StopAll);
+    t.FF_FIELD(main)
+        .FF_FIELD(emission)
+        .FF_FIELD(shape)
+        .FF_FIELD(forceOverLifetime)
+        .FF_FIELD(noise)
+        .FF_OP_AS("Play", PlayAll)
+        .FF_OP_AS("Stop", StopAll);
 }
 
 namespace {

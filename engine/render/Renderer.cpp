@@ -5,7 +5,7 @@
 namespace ff {
 
 FF_REGISTER(Renderer) {
-    t.Field("sharedMaterials", &Renderer::sharedMaterials).Field("sortingOrder", &Renderer::sortingOrder);
+    t.FF_FIELD(sharedMaterials).FF_FIELD(sortingOrder);
 }
 
 Material* Renderer::sharedMaterial() const {

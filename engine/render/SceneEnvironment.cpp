@@ -5,14 +5,14 @@
 namespace ff {
 
 FF_REGISTER(SceneEnvironment) {
-    t.Field("fog", &SceneEnvironment::fog)
-        .Field("fogMode", &SceneEnvironment::fogMode)
-        .Field("fogColor", &SceneEnvironment::fogColor)
-        .Field("fogStartDistance", &SceneEnvironment::fogStartDistance)
-        .Field("fogEndDistance", &SceneEnvironment::fogEndDistance)
-        .Field("fogDensity", &SceneEnvironment::fogDensity)
-        .Field("ambientLight", &SceneEnvironment::ambientLight)
-        .Field("skybox", &SceneEnvironment::skybox);
+    t.FF_FIELD(fog)
+        .FF_FIELD(fogMode)
+        .FF_FIELD(fogColor)
+        .FF_FIELD(fogStartDistance)
+        .FF_FIELD(fogEndDistance)
+        .FF_FIELD(fogDensity)
+        .FF_FIELD(ambientLight)
+        .FF_FIELD(skybox);
 }
 
 void SceneEnvironment::Awake() {

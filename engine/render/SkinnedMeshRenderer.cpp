@@ -5,7 +5,7 @@
 namespace ff {
 
 FF_REGISTER(SkinnedMeshRenderer) {
-    t.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
+    t.FF_FIELD(sharedMesh);
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {

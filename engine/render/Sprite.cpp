@@ -3,12 +3,12 @@
 namespace ff {
 
 FF_REGISTER(Sprite) {
-    t.Field("texture", &Sprite::texture)
-        .Field("size", &Sprite::size)
-        .Field("rect", &Sprite::rect)
-        .Field("pivot", &Sprite::pivot)
-        .Field("pixelsPerUnit", &Sprite::pixelsPerUnit)
-        .Field("border", &Sprite::border);
+    t.FF_FIELD(texture)
+        .FF_FIELD(size)
+        .FF_FIELD(rect)
+        .FF_FIELD(pivot)
+        .FF_FIELD(pixelsPerUnit)
+        .FF_FIELD(border);
 }
 
 Rect Sprite::textureRect() const {

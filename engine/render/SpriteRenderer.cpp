@@ -5,10 +5,7 @@
 namespace ff {
 
 FF_REGISTER(SpriteRenderer) {
-    t.Field("sprite", &SpriteRenderer::sprite)
-        .Field("color", &SpriteRenderer::color)
-        .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
+    t.FF_FIELD(sprite).FF_FIELD(color).FF_FIELD(flipX).FF_FIELD(flipY);
 }
 
 Bounds SpriteRenderer::localBounds() const {

@@ -8,17 +8,17 @@
 namespace ff {
 
 FF_REGISTER(Texture) {
-    t.Field("width", &Texture::width)
-        .Field("height", &Texture::height)
-        .Field("pattern", &Texture::pattern)
-        .Field("color", &Texture::color)
-        .Field("color2", &Texture::color2)
-        .Field("cellSize", &Texture::cellSize)
-        .Field("vertical", &Texture::vertical)
-        .Field("radius", &Texture::radius)
-        .Field("border", &Texture::border)
-        .Field("filterMode", &Texture::filterMode)
-        .Field("wrapMode", &Texture::wrapMode);
+    t.FF_FIELD(width)
+        .FF_FIELD(height)
+        .FF_FIELD(pattern)
+        .FF_FIELD(color)
+        .FF_FIELD(color2)
+        .FF_FIELD(cellSize)
+        .FF_FIELD(vertical)
+        .FF_FIELD(radius)
+        .FF_FIELD(border)
+        .FF_FIELD(filterMode)
+        .FF_FIELD(wrapMode);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 namespace ff {
 
 FF_REGISTER(Button) {
-    t.Field("onClick", &Button::onClick).Operation("Press", &Button::Press);
+    t.FF_FIELD(onClick).FF_OP(Press);
 }
 
 bool Button::Press() {

@@ -12,11 +12,11 @@
 namespace ff {
 
 FF_REGISTER(Canvas) {
-    t.Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("scaleMode", &Canvas::scaleMode)
-        .Field("scaleFactor", &Canvas::scaleFactor)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.FF_FIELD(sortingOrder)
+        .FF_FIELD(scaleMode)
+        .FF_FIELD(scaleFactor)
+        .FF_FIELD(referenceResolution)
+        .FF_FIELD(matchWidthOrHeight);
 }
 
 bool Canvas::isRootCanvas() const {

@@ -9,10 +9,7 @@
 namespace ff {
 
 FF_REGISTER(CanvasGroup) {
-    t.Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    t.FF_FIELD(alpha).FF_FIELD(interactable).FF_FIELD(blocksRaycasts).FF_FIELD(ignoreParentGroups);
 }
 
 namespace {

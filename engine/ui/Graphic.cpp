@@ -9,7 +9,7 @@
 namespace ff {
 
 FF_REGISTER(Graphic) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    t.FF_FIELD(color).FF_FIELD(raycastTarget);
 }
 
 Canvas* Graphic::canvas() const {

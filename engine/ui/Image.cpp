@@ -10,14 +10,14 @@
 namespace ff {
 
 FF_REGISTER(Image) {
-    t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Operation("SetNativeSize", &Image::SetNativeSize);
+    t.FF_FIELD(sprite)
+        .FF_FIELD(type)
+        .FF_FIELD(fillMethod)
+        .FF_FIELD(fillOrigin)
+        .FF_FIELD(fillAmount)
+        .FF_FIELD(fillClockwise)
+        .FF_FIELD(preserveAspect)
+        .FF_OP(SetNativeSize);
 }
 
 void Image::SetNativeSize() {

@@ -5,8 +5,7 @@
 namespace ff {
 
 FF_REGISTER(PointerTrigger) {
-    t.Field("onPointerDown", &PointerTrigger::onPointerDown)
-        .Field("onPointerUp", &PointerTrigger::onPointerUp);
+    t.FF_FIELD(onPointerDown).FF_FIELD(onPointerUp);
 }
 
 void PointerTrigger::Fire(bool down) {

@@ -3,7 +3,7 @@
 namespace ff {
 
 FF_REGISTER(RawImage) {
-    t.Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
+    t.FF_FIELD(texture).FF_FIELD(uvRect);
 }
 
 }  // namespace ff

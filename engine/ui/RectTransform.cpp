@@ -13,11 +13,7 @@
 namespace ff {
 
 FF_REGISTER(RectTransform) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.FF_FIELD(anchorMin).FF_FIELD(anchorMax).FF_FIELD(pivot).FF_FIELD(sizeDelta).FF_FIELD(anchoredPosition);
 }
 
 Rect UiFrame::ToScreen() const {

@@ -7,7 +7,7 @@
 namespace ff {
 
 FF_REGISTER(Selectable) {
-    t.Field("interactable", &Selectable::interactable);
+    t.FF_FIELD(interactable);
 }
 
 bool Selectable::isInteractable() const {

@@ -9,17 +9,17 @@
 namespace ff {
 
 FF_REGISTER(Slider) {
-    t.Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Field("value", &Slider::value_)
-        .Field("direction", &Slider::direction)
-        .Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect)
-        .Field("onValueChanged", &Slider::onValueChanged)
-        .Operation("SetValue", &Slider::SetValue)
-        .Operation("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
-        .Operation("SetNormalizedValue", &Slider::SetNormalizedValue);
+    t.FF_FIELD(minValue)
+        .FF_FIELD(maxValue)
+        .FF_FIELD(wholeNumbers)
+        .FF_FIELD_AS("value", value_)
+        .FF_FIELD(direction)
+        .FF_FIELD(fillRect)
+        .FF_FIELD(handleRect)
+        .FF_FIELD(onValueChanged)
+        .FF_OP(SetValue)
+        .FF_OP(SetValueWithoutNotify)
+        .FF_OP(SetNormalizedValue);
 }
 
 float Slider::Clamp(float v) const {

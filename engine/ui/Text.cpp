@@ -3,7 +3,7 @@
 namespace ff {
 
 FF_REGISTER(Text) {
-    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+    t.FF_FIELD(text).FF_FIELD(fontSize).FF_FIELD(alignment);
 }
 
 }  // namespace ff

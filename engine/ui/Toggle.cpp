@@ -6,13 +6,13 @@
 namespace ff {
 
 FF_REGISTER(Toggle) {
-    t.Field("isOn", &Toggle::isOn_)
-        .Field("graphic", &Toggle::graphic)
-        .Field("group", &Toggle::group)
-        .Field("onValueChanged", &Toggle::onValueChanged)
-        .Operation("SetIsOn", &Toggle::SetIsOn)
-        .Operation("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
-        .Operation("Press", &Toggle::Press);
+    t.FF_FIELD_AS("isOn", isOn_)
+        .FF_FIELD(graphic)
+        .FF_FIELD(group)
+        .FF_FIELD(onValueChanged)
+        .FF_OP(SetIsOn)
+        .FF_OP(SetIsOnWithoutNotify)
+        .FF_OP(Press);
 }
 
 void Toggle::Set(bool on, bool notify) {

@@ -6,8 +6,7 @@
 namespace ff {
 
 FF_REGISTER(ToggleGroup) {
-    t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
-        .Operation("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
+    t.FF_FIELD(allowSwitchOff).FF_OP(SetAllTogglesOff);
 }
 
 std::vector<Toggle*> ToggleGroup::toggles() const {

@@ -12,16 +12,16 @@
 namespace ff {
 
 FF_REGISTER(UiBinding) {
-    t.Field("target", &UiBinding::target)
-        .Field("component", &UiBinding::component)
-        .Field("operation", &UiBinding::operation)
-        .Field("argument", &UiBinding::argument)
-        .Field("boolValue", &UiBinding::boolValue)
-        .Field("intValue", &UiBinding::intValue)
-        .Field("floatValue", &UiBinding::floatValue)
-        .Field("stringValue", &UiBinding::stringValue)
-        .Field("objectValue", &UiBinding::objectValue)
-        .Field("assetValue", &UiBinding::assetValue);
+    t.FF_FIELD(target)
+        .FF_FIELD(component)
+        .FF_FIELD(operation)
+        .FF_FIELD(argument)
+        .FF_FIELD(boolValue)
+        .FF_FIELD(intValue)
+        .FF_FIELD(floatValue)
+        .FF_FIELD(stringValue)
+        .FF_FIELD(objectValue)
+        .FF_FIELD(assetValue);
 }
 
 namespace {

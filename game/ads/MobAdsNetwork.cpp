@@ -3,8 +3,7 @@
 namespace ff::game {
 
 FF_REGISTER(MobAdsNetwork) {
-    t.Operation("ShowInterstitial", &MobAdsNetwork::ShowInterstitial)
-        .Operation("ShowBanner", &MobAdsNetwork::ShowBanner);
+    t.FF_OP(ShowInterstitial).FF_OP(ShowBanner);
 }
 
 void MobAdsNetwork::Awake() {

@@ -3,7 +3,7 @@
 namespace ff::game {
 
 FF_REGISTER(DemoSound) {
-    t.Field("abc", &DemoSound::abc);
+    t.FF_FIELD(abc);
 }
 
 void DemoSound::Start() {

@@ -6,10 +6,7 @@
 namespace ff::game {
 
 FF_REGISTER(DontDestroy) {
-    t.Field("MainMenuClip", &DontDestroy::MainMenuClip)
-        .Field("GamePlayClip", &DontDestroy::GamePlayClip)
-        .Field("PlayBtnSound", &DontDestroy::PlayBtnSound)
-        .Field("audioSource", &DontDestroy::audioSource);
+    t.FF_FIELD(MainMenuClip).FF_FIELD(GamePlayClip).FF_FIELD(PlayBtnSound).FF_FIELD(audioSource);
 }
 
 void DontDestroy::Start() {

@@ -3,7 +3,7 @@
 namespace ff::game {
 
 FF_REGISTER(Invoke) {
-    t.Operation("Sound", &Invoke::Sound);
+    t.FF_OP(Sound);
 }
 
 void Invoke::Start() {

@@ -7,7 +7,7 @@
 namespace ff::game {
 
 FF_REGISTER(stateMachineAudio) {
-    t.Field("wolfSound", &stateMachineAudio::wolfSound);
+    t.FF_FIELD(wolfSound);
 }
 
 AudioSource* stateMachineAudio::Source() const {

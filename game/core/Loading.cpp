@@ -5,9 +5,7 @@
 namespace ff::game {
 
 FF_REGISTER(Loading) {
-    t.Field("LoadingObj", &Loading::LoadingObj)
-        .Field("LoadingTitile", &Loading::LoadingTitile)
-        .Field("LoadingAd", &Loading::LoadingAd);
+    t.FF_FIELD(LoadingObj).FF_FIELD(LoadingTitile).FF_FIELD(LoadingAd);
 }
 
 void Loading::Start() {

@@ -3,7 +3,7 @@
 namespace ff::game {
 
 FF_REGISTER(RateUs) {
-    t.Operation("CheckForRateUs", &RateUs::CheckForRateUs);
+    t.FF_OP(CheckForRateUs);
 }
 
 void RateUs::Awake() {

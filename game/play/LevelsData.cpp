@@ -3,11 +3,11 @@
 namespace ff::game {
 
 FF_REGISTER(LevelsData) {
-    t.Field("IfLevelConsistTime", &LevelsData::IfLevelConsistTime)
-        .Field("LevelsTime", &LevelsData::LevelsTime)
-        .Field("Levels", &LevelsData::Levels)
-        .Field("LevelsPosition", &LevelsData::LevelsPosition)
-        .Field("ClimateNum", &LevelsData::ClimateNum);
+    t.FF_FIELD(IfLevelConsistTime)
+        .FF_FIELD(LevelsTime)
+        .FF_FIELD(Levels)
+        .FF_FIELD(LevelsPosition)
+        .FF_FIELD(ClimateNum);
 }
 
 }  // namespace ff::game

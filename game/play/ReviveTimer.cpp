@@ -22,7 +22,7 @@ float RoundHalfEven(float v) {
 }  // namespace
 
 FF_REGISTER(ReviveTimer) {
-    t.Field("ReviveTime", &ReviveTimer::ReviveTime).Field("ReviveTimeTxt", &ReviveTimer::ReviveTimeTxt);
+    t.FF_FIELD(ReviveTime).FF_FIELD(ReviveTimeTxt);
 }
 
 void ReviveTimer::OnEnable() {
