@@ -1,0 +1,25 @@
+#include "game/play/ReviveOffer.h"
+
+#include "game/play/gameManager.h"
+
+namespace ff::game {
+
+FF_REGISTER(ReviveOffer) {
+    t.FF_FIELD(SafePoint);
+}
+
+void ReviveOffer::OnTriggerEnter(Collider& other) {
+    GameObject& player = other.gameObject();
+    if (!player.CompareTag("Player")) return;
+    gameManager& manager = *gameManager::instance;
+    if (manager.gameStatus != GameStatus::GamePlaying) return;
+    player.transform().SetPosition(SafePoint->position());
+    if (offered_) {
+        manager.OnLevelFail();
+        return;
+    }
+    offered_ = true;
+    manager.OnRevivePopup();
+}
+
+}  // namespace ff::game
