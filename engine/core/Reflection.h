@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -98,9 +99,10 @@ struct FieldInfo {
     std::function<void*(void*)> address;  // instance (as the declaring class) -> field
 };
 
-enum class ArgKind { None, Bool, Int, Float, String, Object };
+enum class ArgKind { None, Bool, Int, Float, String, Object, Enum };
 const char* ArgKindName(ArgKind kind);
 
+// One argument as passed to an operation. Enums travel as their int value.
 struct OpArg {
     ArgKind kind = ArgKind::None;
     bool b = false;
@@ -110,12 +112,32 @@ struct OpArg {
     Object* object = nullptr;
 };
 
+// What an operation declares for one of its parameters.
+struct OpParam {
+    ArgKind kind = ArgKind::None;
+    const TypeInfo* objectType = nullptr;  // Object: the class the argument must be
+    const EnumInfo* enumInfo = nullptr;    // Enum: its named values
+};
+// "int", "float", "SoundsLocation", "Text" ...
+std::string OpParamTypeName(const OpParam& param);
+
+// Operations scenes can call take at most this many arguments.
+inline constexpr std::size_t kMaxOperationArgs = 4;
+
 struct OperationInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
-    const TypeInfo* objectArgType = nullptr;  // ArgKind::Object: the class the argument must be
-    // Calls the operation on an instance of the declaring class (passed as Object*).
-    std::function<void(Object*, const OpArg&)> invoke;
+    std::vector<OpParam> params;
+    // Calls the operation on an instance of the declaring class (passed as Object*); `args`
+    // holds one value per parameter, of its kind (the caller checks).
+    std::function<void(Object*, std::span<const OpArg>)> invoke;
+
+    [[nodiscard]] std::size_t arity() const { return params.size(); }
+    // The kind of the only parameter, or None for an operation without parameters.
+    [[nodiscard]] ArgKind singleKind() const { return params.size() == 1 ? params[0].kind : ArgKind::None; }
+    // Whether `args` has one value of each parameter's kind.
+    [[nodiscard]] bool Fits(std::span<const OpArg> args) const;
+    // "(int, int)"
+    [[nodiscard]] std::string Signature() const;
 };
 
 class TypeInfo {
@@ -363,12 +385,29 @@ struct ArgOf<std::string> {
 };
 template <>
 struct ArgOf<std::string_view> : ArgOf<std::string> {};
+template <class E>
+    requires std::is_enum_v<E>
+struct ArgOf<E> {
+    static constexpr bool supported = true;
+    static constexpr ArgKind kind = ArgKind::Enum;
+    static E Get(const OpArg& a) { return static_cast<E>(a.i); }
+};
 template <class T>
 struct ArgOf<T*> {
     static constexpr bool supported = std::is_base_of_v<Object, T>;
     static constexpr ArgKind kind = ArgKind::Object;
     static T* Get(const OpArg& a) { return static_cast<T*>(a.object); }
 };
+
+template <class P>
+OpParam ParamOf() {
+    static_assert(ArgOf<P>::supported, "an argument must be bool, int, float, string, an enum or an object");
+    OpParam p;
+    p.kind = ArgOf<P>::kind;
+    if constexpr (std::is_pointer_v<P>) p.objectType = &TypeOf<std::remove_pointer_t<P>>();
+    if constexpr (std::is_enum_v<P>) p.enumInfo = &EnumInfoOf<P>();
+    return p;
+}
 
 void StartRoutineFromOperation(Object* self, Routine&& routine);
 
@@ -397,21 +436,17 @@ public:
     template <class R, class C, class... Args>
     TypeBuilder& Operation(const char* name, R (C::*fn)(Args...)) {
         static_assert(std::is_base_of_v<C, T>, "operation of another class");
-        static_assert(sizeof...(Args) <= 1, "operations take at most one argument");
+        static_assert(sizeof...(Args) <= kMaxOperationArgs, "operations take at most four arguments");
         OperationInfo op;
         op.name = name;
-        if constexpr (sizeof...(Args) == 1) {
-            using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-            static_assert(detail::ArgOf<P>::supported,
-                          "argument must be bool, int, float, string or an object");
-            op.arg = detail::ArgOf<P>::kind;
-            if constexpr (std::is_pointer_v<P>) op.objectArgType = &TypeOf<std::remove_pointer_t<P>>();
-            op.invoke = [fn](Object* self, const OpArg& a) {
-                Call<R>(self, [&](T* t) { return (t->*fn)(detail::ArgOf<P>::Get(a)); });
-            };
-        } else {
-            op.invoke = [fn](Object* self, const OpArg&) { Call<R>(self, [&](T* t) { return (t->*fn)(); }); };
-        }
+        op.params = {detail::ParamOf<std::remove_cvref_t<Args>>()...};
+        op.invoke = [fn](Object* self, std::span<const OpArg> args) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                Call<R>(self, [&](T* t) {
+                    return (t->*fn)(detail::ArgOf<std::remove_cvref_t<Args>>::Get(args[I])...);
+                });
+            }(std::index_sequence_for<Args...>{});
+        };
         info_.operations_.push_back(std::move(op));
         return *this;
     }
