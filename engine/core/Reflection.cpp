@@ -193,6 +193,13 @@ TypeInfo& TypeRegistry::Entry(std::type_index key, const char* fallbackName) {
     return *slot;
 }
 
+bool TypeRegistry::ListEnum(const EnumInfo& info) {
+    for (const EnumInfo* e : enums_)
+        if (e == &info) return true;
+    enums_.push_back(&info);
+    return true;
+}
+
 void TypeRegistry::Publish(TypeInfo& info) {
     info.registered_ = true;
     byName_[info.name_] = &info;

@@ -155,6 +155,11 @@ public:
 
     // Own fields only; FindField and ForEachField also see the bases'.
     [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
+    // Own operations only, in declared order.
+    [[nodiscard]] const std::vector<OperationInfo>& operations() const { return operations_; }
+    // A default-made instance, as the field accessors expect it, or nullptr for classes that
+    // cannot be made; for reading defaults, never given to a world.
+    [[nodiscard]] std::shared_ptr<void> NewDefault() const { return newDefault_ ? newDefault_() : nullptr; }
     [[nodiscard]] const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
     [[nodiscard]] const OperationInfo* FindOperation(std::string_view name) const;
     // The class's own operations, then its bases' (for near-name suggestions).
@@ -192,6 +197,7 @@ private:
     std::vector<OperationInfo> operations_;
     std::function<std::unique_ptr<Component>()> create_;
     std::function<std::unique_ptr<Asset>()> createAsset_;
+    std::shared_ptr<void> (*newDefault_)() = nullptr;
     bool (*isInstance_)(const Object*) = nullptr;
     void* (*fromObject_)(Object*) = nullptr;
 };
@@ -203,6 +209,9 @@ public:
 
     [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
     [[nodiscard]] std::vector<const TypeInfo*> All() const;
+    // Every enum declared with FF_ENUM, in no particular order.
+    [[nodiscard]] const std::vector<const EnumInfo*>& Enums() const { return enums_; }
+    bool ListEnum(const EnumInfo& info);
 
     template <class T>
     TypeInfo& Get();  // the entry for T, made on first use; filled in by Register<T>
@@ -220,6 +229,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::deque<std::string> interned_;
+    std::vector<const EnumInfo*> enums_;
 };
 
 template <class T>
@@ -232,6 +242,20 @@ const TypeInfo& TypeOf() {
 
 template <class E>
 const EnumInfo& EnumInfoOf();  // specialised by FF_ENUM
+
+namespace detail {
+// "game::GameStatus" -> "GameStatus": scenes name enums without their namespace.
+constexpr const char* Unqualified(const char* name) {
+    const char* last = name;
+    for (const char* p = name; *p != '\0'; ++p)
+        if (p[0] == ':' && p[1] == ':') last = p + 2;
+    return last;
+}
+}  // namespace detail
+
+// Set by FF_ENUM, so that every enum a scene can name is listed.
+template <class E>
+inline const bool kEnumListed = false;
 
 namespace detail {
 template <class T>
@@ -386,7 +410,7 @@ struct ArgOf<std::string> {
 template <>
 struct ArgOf<std::string_view> : ArgOf<std::string> {};
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ArgOf<E> {
     static constexpr bool supported = true;
     static constexpr ArgKind kind = ArgKind::Enum;
@@ -445,7 +469,8 @@ public:
                 Call<R>(self, [&](T* t) {
                     return (t->*fn)(detail::ArgOf<std::remove_cvref_t<Args>>::Get(args[I])...);
                 });
-            }(std::index_sequence_for<Args...>{});
+            }
+            (std::index_sequence_for<Args...>{});
         };
         info_.operations_.push_back(std::move(op));
         return *this;
@@ -493,6 +518,8 @@ void TypeRegistry::Register() {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.createAsset_ = [] { return std::unique_ptr<Asset>(new T()); };
     }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.newDefault_ = [] { return std::shared_ptr<void>(std::shared_ptr<T>(new T())); };
     TypeBuilder<T> builder(info);
     T::Reflect(builder);
     Publish(info);
@@ -530,9 +557,11 @@ private:
 
 // Names an enum's values for scene files, used inside namespace ff:
 //   FF_ENUM(GameStatus, {"Start", 0}, {"GamePlaying", 1})
-#define FF_ENUM(Type, ...)                                \
-    template <>                                           \
-    inline const EnumInfo& EnumInfoOf<Type>() {           \
-        static const EnumInfo info{#Type, {__VA_ARGS__}}; \
-        return info;                                      \
-    }
+#define FF_ENUM(Type, ...)                                                           \
+    template <>                                                                      \
+    inline const EnumInfo& EnumInfoOf<Type>() {                                      \
+        static const EnumInfo info{::ff::detail::Unqualified(#Type), {__VA_ARGS__}}; \
+        return info;                                                                 \
+    }                                                                                \
+    template <>                                                                      \
+    inline const bool kEnumListed<Type> = TypeRegistry::Instance().ListEnum(EnumInfoOf<Type>());
