@@ -16,15 +16,20 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-// The chase camera on /Cam following /Target, which is placed and turned before the first
-// frame; `fields` are the controller's own. One 0.02 s frame is one physics step.
+std::string Json(const Vector3& v) {
+    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+// The chase camera on /Cam following /Target, which starts at `at` turned by `turn`;
+// `fields` are the controller's own. One 0.02 s frame is one physics step.
 struct ChaseWorld {
     HeadlessWorld w;
     Transform* target = nullptr;
     Transform* cam = nullptr;
 
     explicit ChaseWorld(const std::string& fields, Vector3 at = {}, Vector3 turn = {}) {
-        w.AddScene("Chase", R"({"objects": [{"name": "Target"},
+        w.AddScene("Chase", R"({"objects": [{"name": "Target", "position": )" + Json(at) +
+                                R"(, "rotation": )" + Json(turn) + R"(},
             {"name": "Cam", "position": [30, 30, 30], "components": [{"type": "Camera"},
                 {"type": "CameraController", "fields": {"target": "/Target")" +
                                 (fields.empty() ? "" : ", " + fields) + "}}]}]}");
@@ -32,8 +37,6 @@ struct ChaseWorld {
         w.Step(0);  // loads and starts without a physics step
         target = &w.Find("/Target")->transform();
         cam = &w.Find("/Cam")->transform();
-        target->SetPosition(at);
-        target->SetEulerAngles(turn);
     }
     CameraController& controller() { return *w.Get<CameraController>("/Cam"); }
     // The camera's forward points at p.
@@ -42,10 +45,11 @@ struct ChaseWorld {
 
 TEST(CameraControllerTest, StartsBehindTheTargetAndEasesATenthOfTheGapEachStep) {
     ChaseWorld c("");
-    c.controller().SetMiningPosition();  // the start's snap, with a level view
+    ExpectNear(c.cam->position(), {0, 2, -5});  // the start's snap, from (30, 30, 30)
+    EXPECT_EQ(CameraController::Static.get(), &c.controller());
+    c.controller().SetMiningPosition();  // the same, with a level view
     ExpectNear(c.cam->position(), {0, 2, -5});
     ExpectNear(c.cam->eulerAngles(), {0, 0, 0});
-    EXPECT_EQ(CameraController::Static.get(), &c.controller());
     c.w.Step(0.02);
     ExpectNear(c.cam->position(), {0, 2, -5});
     EXPECT_LT(c.AngleTo({0, 0, 0}), 0.01f);
@@ -71,8 +75,6 @@ TEST(CameraControllerTest, OffsetsFollowTheTargetsAxesOrTheWorlds) {
         ChaseWorld c(std::string(R"("lookAtOffset": [0, 1, 6], "useRotation": )") +
                          (k.useRotation ? "true" : "false"),
                      {4, 0, 5}, {0, 90, 0});
-        c.w.Step(0);  // a frame of no time: the start snap alone
-        c.controller().SetMiningPosition();
         ExpectNear(c.cam->position(), {-1, 2, 5});
         c.w.Step(0.02, 300);
         ExpectNear(c.cam->position(), k.settled);
