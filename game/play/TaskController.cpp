@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addons/tween/Tweens.h"
+#include "game/core/ChildObjects.h"
 
 namespace ff::game {
 
@@ -23,10 +24,7 @@ FF_REGISTER(TaskController) {
 
 void TaskController::Start() {
     if (!instance) instance = this;
-    const Transform& own = transform();
-    Tasks.clear();
-    for (int i = 0; i < own.childCount(); ++i)
-        Tasks.emplace_back(&own.GetChild(i)->gameObject());
+    Tasks = ChildrenOf(gameObject());
     ++CurrentTaskNumber;
 }
 
@@ -69,10 +67,7 @@ void TaskController::ShowCurrentTask() {
                             " to show: the advance is skipped");
         return;
     }
-    for (const Ref<GameObject>& task : Tasks) {
-        if (task) task->SetActive(false);
-    }
-    At(Tasks, index, "Tasks")->SetActive(true);
+    ShowOnly(Tasks, index, "Tasks");
 }
 
 }  // namespace ff::game

@@ -6,7 +6,8 @@
 //                 --script tests/golden/Level03.input --expect-level 4 --expect-unlocked 3
 //                 --expect-cash 1120
 //
-// --level 0 starts from a fresh save (nothing written). A log line at warning or error level
+// --level 0 starts from a fresh save (nothing written), which opens on the guided demo:
+// --demo FILE plays it first. A log line at warning or error level
 // fails the run too: a click on a button that is not there (the level did not end as the
 // script expects) is logged as a warning.
 
@@ -40,6 +41,8 @@ namespace keys = ff::game::keys;
 // From the Next click to the first frame of the reloaded level: the loading screen's 2 s and
 // 5 s, and a few frames for the click and the load.
 constexpr double kNextLoadSeconds = 7.1;
+// The demo's Play reloads at once.
+constexpr double kDemoReloadSeconds = 0.1;
 // The run goes on this long after the last event, so its outcome is written and seen.
 constexpr double kTailSeconds = 1.0;
 
@@ -48,6 +51,7 @@ struct Args {
     fs::path work;
     int level = 0;
     int cash = 0;
+    std::string demo;  // played first, from a fresh save
     std::vector<std::string> scripts;
     int expectLevel = -1;
     int expectCash = -1;
@@ -63,6 +67,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
         else if (k == "--level") a.level = std::stoi(v);
         else if (k == "--cash") a.cash = std::stoi(v);
         else if (k == "--script") a.scripts.push_back(v);
+        else if (k == "--demo") a.demo = v;
         else if (k == "--expect-level") a.expectLevel = std::stoi(v);
         else if (k == "--expect-cash") a.expectCash = std::stoi(v);
         else if (k == "--expect-unlocked") a.expectUnlocked.push_back(std::stoi(v));
@@ -146,14 +151,19 @@ int main(int argc, char** argv) {
     std::ostringstream script;
     double base = 0;
     double end = 0;
-    for (std::size_t i = 0; i < a.scripts.size(); ++i) {
-        const double last = AppendShifted(a.scripts[i], base, script);
+    auto append = [&](const std::string& file, double join) {
+        const double last = AppendShifted(file, base, script);
         if (last < 0) {
-            std::cerr << "ff_golden_run: cannot read " << a.scripts[i] << '\n';
-            return 2;
+            std::cerr << "ff_golden_run: cannot read " << file << '\n';
+            return false;
         }
         end = base + last;
-        base = end + kNextLoadSeconds;
+        base = end + join;
+        return true;
+    };
+    if (!a.demo.empty() && !append(a.demo, kDemoReloadSeconds)) return 2;
+    for (const std::string& file : a.scripts) {
+        if (!append(file, kNextLoadSeconds)) return 2;
     }
     const fs::path input = a.work / "run.input";
     std::ofstream(input) << script.str();

@@ -6,6 +6,7 @@
 #include "engine/render/SceneEnvironment.h"
 #include "engine/render/SceneRenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/SceneCatalogue.h"
@@ -25,6 +26,8 @@ struct SavedLevel {
         w.world().prefs().SetInt(keys::Level_Number, level);
         loaded = w.Load(std::string(scenes::kGunPlay));
         root = "/Levels/GunLevels/Level" + std::to_string(level);
+        // The first level keeps its tasks in the part that the demo holds back on first play.
+        tasks = root + (level == 1 ? "/Game/Tasks" : "/Tasks");
     }
     bool Active(const std::string& path) {
         GameObject* go = w.Find(path);
@@ -33,6 +36,7 @@ struct SavedLevel {
     HeadlessWorld w;
     bool loaded = false;
     std::string root;
+    std::string tasks;
 };
 
 class EveryLevelTest : public ::testing::TestWithParam<int> {};
@@ -50,12 +54,12 @@ TEST_P(EveryLevelTest, StartsOnItsFirstTaskWithItsObjectiveShowing) {
     }
     ASSERT_TRUE(TaskController::instance);
     TaskController& tasks = *TaskController::instance;
-    EXPECT_EQ(tasks.gameObject().path(), l.root + "/Tasks");
+    EXPECT_EQ(tasks.gameObject().path(), l.tasks);
     EXPECT_EQ(tasks.CurrentTaskNumber, 1);
     EXPECT_GE(tasks.Tasks.size(), 1u);
-    EXPECT_TRUE(l.Active(l.root + "/Tasks/Task1"));
-    EXPECT_FALSE(l.Active(l.root + "/Tasks/Task2"));
-    Text* line = l.w.Get<Text>(l.root + "/Tasks/Task1/Objective/Panel/Line");
+    EXPECT_TRUE(l.Active(l.tasks + "/Task1"));
+    EXPECT_FALSE(l.Active(l.tasks + "/Task2"));
+    Text* line = l.w.Get<Text>(l.tasks + "/Task1/Objective/Panel/Line");
     ASSERT_NE(line, nullptr);
     EXPECT_GT(line->text.size(), 10u);
     const SceneEnvironment& own = *l.w.Get<SceneEnvironment>(l.root);
@@ -73,9 +77,35 @@ TEST(GunPlayLevelsTest, TheTenFirstObjectivesDiffer) {
     for (int level = 1; level <= 10; ++level) {
         SavedLevel l(level);
         ASSERT_TRUE(l.loaded) << l.w.errors();
-        lines.insert(l.w.Get<Text>(l.root + "/Tasks/Task1/Objective/Panel/Line")->text);
+        lines.insert(l.w.Get<Text>(l.tasks + "/Task1/Objective/Panel/Line")->text);
     }
     EXPECT_EQ(lines.size(), 10u);
+}
+
+// A fresh save opens the farm as the guided demo, without its tasks and coins; the demo's
+// Play reloads into the real level.
+TEST(GunPlayLevelsTest, TheFirstPlayIsTheDemoAndItsPlayStartsTheRealFarm) {
+    HeadlessWorld w;
+    w.world().GetSystem<ScreenSize>().Set(540, 960);
+    ASSERT_TRUE(w.Load(std::string(scenes::kGunPlay))) << w.errors();
+    w.RunFor(3.5);
+    const auto active = [&w](const std::string& path) {
+        GameObject* go = w.Find(path);
+        return go != nullptr && go->activeInHierarchy();
+    };
+    EXPECT_TRUE(active("/Levels/GunLevels/Level1/Demo/DemoGame"));
+    EXPECT_FALSE(active("/Levels/GunLevels/Level1/Game"));
+    EXPECT_FALSE(TaskController::instance);
+    ASSERT_TRUE(active("/Levels/GunLevels/Level1/Demo/DemoGame/Hud/TapBtn"));
+    ASSERT_TRUE(w.Get<Button>("/Levels/GunLevels/Level1/Demo/DemoGame/Hud/TapBtn")->Press());
+    w.RunFor(1.1);
+    ASSERT_TRUE(active("/Levels/GunLevels/Level1/Demo/DemoGame/CompletePopup"));
+    ASSERT_TRUE(w.Get<Button>("/Levels/GunLevels/Level1/Demo/DemoGame/CompletePopup/Next")->Press());
+    w.RunFor(0.5);
+    EXPECT_EQ(w.world().prefs().GetInt(keys::Demo), 1);
+    EXPECT_TRUE(active("/Levels/GunLevels/Level1/Game/Tasks/Task1"));
+    EXPECT_FALSE(active("/Levels/GunLevels/Level1/Demo/DemoGame"));
+    EXPECT_EQ(w.errors(), "");
 }
 
 // The quarry's pit: falling in sets the player back on safe ground and offers the revive while
