@@ -18,18 +18,17 @@
 #include <fcntl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/PrefKeys.h"
+#include "tests/golden/GoldenChain.h"
 
 extern char** environ;
 
@@ -38,11 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace keys = ff::game::keys;
 
-// From the Next click to the first frame of the reloaded level: the loading screen's 2 s and
-// 5 s, and a few frames for the click and the load.
-constexpr double kNextLoadSeconds = 7.1;
-// The demo's Play reloads at once.
-constexpr double kDemoReloadSeconds = 0.1;
 // The run goes on this long after the last event, so its outcome is written and seen.
 constexpr double kTailSeconds = 1.0;
 
@@ -81,29 +75,6 @@ bool ParseArgs(int argc, char** argv, Args& a) {
         return false;
     }
     return true;
-}
-
-// Appends `file`'s events to `out` shifted by `offset` seconds; returns the time of its last
-// event (unshifted), or a negative time when the file cannot be read.
-double AppendShifted(const std::string& file, double offset, std::ostringstream& out) {
-    std::ifstream in(file);
-    if (!in) return -1;
-    double last = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        double time = 0;
-        if (!(words >> time)) continue;
-        std::string rest;
-        std::getline(words, rest);
-        last = std::max(last, time);
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%.3f", time + offset);
-        out << stamp << rest << '\n';
-    }
-    return last;
 }
 
 // Runs the player without a shell; its output goes to `log`. Returns its exit code.
@@ -148,27 +119,20 @@ int main(int argc, char** argv) {
         prefs->Commit();
     }
 
-    std::ostringstream script;
-    double base = 0;
-    double end = 0;
+    ff::golden::Chain chain;
     auto append = [&](const std::string& file, double join) {
-        const double last = AppendShifted(file, base, script);
-        if (last < 0) {
-            std::cerr << "ff_golden_run: cannot read " << file << '\n';
-            return false;
-        }
-        end = base + last;
-        base = end + join;
-        return true;
+        if (ff::golden::Append(chain, file, join)) return true;
+        std::cerr << "ff_golden_run: cannot read " << file << '\n';
+        return false;
     };
-    if (!a.demo.empty() && !append(a.demo, kDemoReloadSeconds)) return 2;
+    if (!a.demo.empty() && !append(a.demo, ff::golden::kDemoReloadSeconds)) return 2;
     for (const std::string& file : a.scripts) {
-        if (!append(file, kNextLoadSeconds)) return 2;
+        if (!append(file, ff::golden::kNextLoadSeconds)) return 2;
     }
     const fs::path input = a.work / "run.input";
-    std::ofstream(input) << script.str();
+    std::ofstream(input) << chain.text;
 
-    const double seconds = std::ceil((end + kTailSeconds) * 10) / 10;
+    const double seconds = std::ceil((chain.end + kTailSeconds) * 10) / 10;
     const fs::path output = a.work / "run.log";
     const int code = RunPlayer({a.player, "--headless", "--data-dir", a.work.string(), "--input", input.string(),
                                 "--seconds", std::to_string(seconds), "--scene", "06_GunPlay"},
