@@ -99,7 +99,8 @@ FF_REGISTER(gameManager) {
         .FF_OP(Setting)
         .FF_OP(OpenUrl)
         .FF_OP(OnCoinsCount)
-        .FF_OP(OnCoinPickAtCheckPoint);
+        .FF_OP(OnCoinPickAtCheckPoint)
+        .FF_OP(OnCheckPoint);
 }
 
 // ---- level start -------------------------------------------------------------------------
