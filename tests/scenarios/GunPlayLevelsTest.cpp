@@ -108,6 +108,32 @@ TEST(GunPlayLevelsTest, TheFirstPlayIsTheDemoAndItsPlayStartsTheRealFarm) {
     EXPECT_EQ(w.errors(), "");
 }
 
+// The pasture's trail: the HUD counts the checkpoints reached, each once, and each one's coin
+// counts 10; the last one moves the task on to the pen.
+TEST(GunPlayLevelsTest, TheCheckpointTrailCountsEachCheckpointAndItsCoinOnce) {
+    SavedLevel l(2);
+    ASSERT_TRUE(l.loaded) << l.w.errors();
+    Transform& player = l.w.Find("/Players/Player0")->transform();
+    Text& shown = *l.w.Get<Text>("/Canvas/HUD/Checkpoints");
+    Text& coins = *l.w.Get<Text>("/Canvas/HUD/Coins/Count");
+    l.w.RunFor(0.2);
+    EXPECT_EQ(shown.text, "4 / 0");
+    const Vector3 trail[] = {{0, 0.1f, 5}, {-10, 0.1f, 5}, {-10, 0.1f, 17}, {-10, 0.1f, 26}};
+    for (int i = 0; i < 4; ++i) {
+        player.SetPosition(trail[i]);
+        l.w.RunFor(0.1);
+        EXPECT_EQ(shown.text, "4 / " + std::to_string(i + 1));
+        EXPECT_EQ(coins.text, std::to_string(10 * (i + 1)));
+        EXPECT_TRUE(l.Active(l.root + "/Trail/CP" + std::to_string(i + 1) + "/Flag"));
+    }
+    player.SetPosition(trail[0]);  // back to the first: it counts no more
+    l.w.RunFor(0.1);
+    EXPECT_EQ(shown.text, "4 / 4");
+    l.w.RunFor(1.2);
+    EXPECT_TRUE(l.Active(l.tasks + "/Task2/PenGate"));
+    EXPECT_EQ(l.w.errors(), "");
+}
+
 // The quarry's pit: falling in sets the player back on safe ground and offers the revive while
 // the level still runs; the offer's countdown running out fails the level.
 TEST(GunPlayLevelsTest, APitOffersTheReviveAndItsCountdownFailsTheLevel) {
