@@ -13,13 +13,14 @@ void ReviveOffer::OnTriggerEnter(Collider& other) {
     if (!player.CompareTag("Player")) return;
     gameManager& manager = *gameManager::instance;
     if (manager.gameStatus != GameStatus::GamePlaying) return;
-    player.transform().SetPosition(SafePoint->position());
     if (offered_) {
         manager.OnLevelFail();
         return;
     }
     offered_ = true;
     manager.OnRevivePopup();
+    // After the offer: a hazard without its safe point costs the move only.
+    player.transform().SetPosition(SafePoint->position());
 }
 
 }  // namespace ff::game
