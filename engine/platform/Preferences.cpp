@@ -117,8 +117,8 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    // Prepares-and-steps in one test: true while a row is there. Afterwards rc() tells a
-    // clean end (SQLITE_DONE) from a failure.
+    // Steps to the next row. False at the end or when preparing or stepping failed: rc() then
+    // tells which (SQLITE_DONE is a clean end).
     bool NextRow() {
         if (stmt_ == nullptr) return false;
         rc_ = sqlite3_step(stmt_);
@@ -183,13 +183,14 @@ public:
     [[nodiscard]] bool persistent() const { return db_ != nullptr; }
 
 private:
-    // The steps of Open(). Each step that fails has closed the database and says why in `reason`.
+    // The steps of Open(). UsableFile and KeepAside fall back to memory themselves when they fail.
     std::optional<fs::path> UsableFile(const fs::path& requested);
     Status OpenDatabase(const fs::path& file, std::string& reason);
     bool KeepAside(const fs::path& file, const std::string& reason);
     void SettleOpen(Status status, const fs::path& file, const std::string& reason);
 
-    // The steps of OpenDatabase().
+    // The steps of OpenDatabase(): each returns Ok, or has closed the database and says why in
+    // `reason`.
     Status Connect(const fs::path& file, std::string& reason);
     Status CheckIntegrity(std::string& reason);
     Status CheckLayout(bool& hasTable, std::string& reason);
@@ -242,7 +243,7 @@ Preferences::Impl::Status Preferences::Impl::Fail(int rc, const std::string& wha
     return existedAtOpen_ ? Status::Unreadable : Status::CannotCreate;
 }
 
-// The statement goes first: the message of the failure is the database's own.
+// Finalizes the statement, then fails with the database's own message.
 Preferences::Impl::Status Preferences::Impl::Fail(Query& query, const std::string& what,
                                                   std::string& reason) {
     query.Finish();
