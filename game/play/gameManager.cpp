@@ -145,7 +145,7 @@ void gameManager::Awake() {
         world().ReportException(this, "Awake", e.what());
     }
     Prefs::SetInt(keys::InfiniteBullets, 0);
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void gameManager::Start() {
@@ -247,14 +247,12 @@ const LevelsData& gameManager::CurrentLevel() {
 // ---- each frame --------------------------------------------------------------------------
 
 void gameManager::Update() {
-    updateFault_.Run([this] {
-        if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
-            TimerTick();
-        if (!IsRewardedBtn_) {
-            WatchVideoBtn->SetActive(true);
-            IsRewardedBtn_ = true;
-        }
-    });
+    if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
+        TimerTick();
+    if (!IsRewardedBtn_) {
+        WatchVideoBtn->SetActive(true);
+        IsRewardedBtn_ = true;
+    }
 }
 
 void gameManager::TimerTick() {
