@@ -13,6 +13,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/LoadingScreen.h"
 #include "game/play/GameStatus.h"
+#include "game/play/LevelProgress.h"
+#include "game/play/LevelTimer.h"
 #include "game/play/LevelsData.h"
 
 namespace ff::game {
@@ -20,7 +22,8 @@ namespace ff::game {
 // Runs one story level of the gun level scene: reads the level and the player from the saved
 // progress, types the story, runs the countdown, and ends the run in a fail, a revive offer or
 // a completion that saves progress and coins. Next and retry reload the scene, so every level
-// gets a new manager.
+// gets a new manager. The countdown (LevelTimer), the saved progress (LevelProgress) and the
+// typing (StoryTyper) are units of their own; this class keeps the run's flow.
 class gameManager : public Behaviour {
     FF_CLASS(gameManager, Behaviour)
 public:
@@ -43,9 +46,7 @@ public:
     float gameTime = 0;
 
 private:
-    float miliseconds_ = 0;  // a running counter of the display, not the true fraction
-    float seconds_ = 0;
-    float minutes_ = 0;
+    LevelTimer timer_;
     int CoinsPicked_ = 0;
     int TotalCoinsPicked_ = 0;
 
@@ -57,9 +58,6 @@ public:
 
 private:
     bool isGameOver_ = false;
-    bool IsTimeStart_ = false;
-    bool IsTimeOver_ = false;
-    bool IsTimeLess_ = false;
     bool isLevelCompButRetry_ = false;
 
 public:
@@ -80,11 +78,6 @@ private:
 
 public:
     Ref<Text> textComp;
-
-private:
-    std::string message_;
-
-public:
     std::vector<std::string> StoryTxt;
     Ref<GameObject> hud;
     std::vector<Ref<GameObject>> Player;
@@ -149,13 +142,13 @@ public:
     [[nodiscard]] int coinsPicked() const { return CoinsPicked_; }
 
 private:
+    struct TimerScreen;
+
     void onControlsHud(bool IsActive);
     void TimerTick();
     void OnTotalCoinsCount();
     void ShowText(const Ref<Text>& display, const std::string& text);
-    // Moves the saved progress one level on (completion and rewarded completion).
-    void AdvanceProgress();
-    Routine TypeText();
+    [[nodiscard]] LevelProgress progress() const;
     Routine MissionFailed();
     Routine MissionRevive();
     Routine MissionCompleted();
