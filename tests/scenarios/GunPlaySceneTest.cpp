@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Preferences.h"
@@ -111,7 +113,9 @@ TEST(GunPlaySceneTest, TheTimerAndThePauseButtonSitAtTheTopOfAPortraitScreen) {
 // Two runs of the game over the same save file, as two launches of the program: the level
 // completed in the first is followed by the next one in the second.
 TEST(GunPlaySceneTest, ASecondRunPlaysTheLevelAfterTheOneCompleted) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gunplay_two_runs";
+    // A folder of this process's own: two test runs at once must not share the save file.
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("gunplay_two_runs_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::filesystem::path file = dir / Preferences::kFileName;
     {
