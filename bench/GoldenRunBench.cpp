@@ -3,7 +3,7 @@
 // stepped in this process at the player's default 1/60 s. The baseline is the run's own game
 // time, which a player would sit through: "speedup" = game seconds / wall seconds. The goal
 // is at least 100 (the run in under 1 % of its game time) in the release build; on the
-// 15-core development machine it played 210.9 s of game in 0.30 s, about 690 times real time.
+// 15-core development machine it played 210.9 s of game in 0.16 s, about 1,300 times real time.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
