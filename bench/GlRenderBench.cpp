@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -171,18 +173,17 @@ void BM_RenderStandInScene(benchmark::State& state) {
 BENCHMARK(BM_RenderStandInScene)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The gun level as the game ships it, loaded from the asset folder and run for a second.
-void BM_RenderGunPlay(benchmark::State& state) {
+// False (the benchmark skipped with the reason) when it cannot be had.
+bool OpenGunPlay(benchmark::State& state, Rig& rig, World& world) {
     const std::filesystem::path assets = FF_BENCH_ASSET_DIR;
     if (!std::filesystem::exists(assets / "scenes" / "06_GunPlay.json")) {
         state.SkipWithError("assets/scenes/06_GunPlay.json is not there yet");
-        return;
+        return false;
     }
-    Rig rig;
     if (!rig.Open()) {
         state.SkipWithError(rig.error.c_str());
-        return;
+        return false;
     }
-    World world;
     world.MakeCurrent();
     world.GetSystem<ScreenSize>().Set(kWidth, kHeight);
     InstallSceneData(world, assets);
@@ -191,12 +192,62 @@ void BM_RenderGunPlay(benchmark::State& state) {
         world.Step(1.0 / 60);
     if (world.scenes().activeScene().name() != "06_GunPlay") {
         state.SkipWithError("06_GunPlay did not load");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_RenderGunPlay(benchmark::State& state) {
+    Rig rig;
+    World world;
+    if (!OpenGunPlay(state, rig, world)) return;
     RunFrames(state, rig, world, nullptr, "GunPlay", state.range(0) != 0);
 }
 // 1: every frame drawn; 0: the same still picture each frame, only its signature taken.
 BENCHMARK(BM_RenderGunPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// What the sun's shadows cost in the gun level: each iteration draws the same frame twice,
+// with and without them, in turns (so both see the same load on the machine). The counters
+// give the median of each and the median of the pairs' differences, which a busy machine's
+// stalls move far less than the means; the shadow pass and the map lookups are all the
+// difference.
+void BM_GunPlayShadowCost(benchmark::State& state) {
+    Rig rig;
+    World world;
+    if (!OpenGunPlay(state, rig, world)) return;
+    RenderOptions with;
+    RenderOptions without;
+    without.shadows = false;
+    for (const RenderOptions* o : {&with, &without}) {
+        rig.renderer.Render(world, kWidth, kHeight, *o);  // uploads
+        glFinish();
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> withMs, withoutMs, differenceMs;
+    for (auto _ : state) {
+        double ms[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const auto start = Clock::now();
+            rig.renderer.Invalidate();
+            rig.renderer.Render(world, kWidth, kHeight, i == 0 ? with : without);
+            glFinish();
+            ms[i] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        withMs.push_back(ms[0]);
+        withoutMs.push_back(ms[1]);
+        differenceMs.push_back(ms[0] - ms[1]);
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["ms_with_shadows"] = median(withMs);
+    state.counters["ms_without"] = median(withoutMs);
+    state.counters["shadow_ms"] = median(differenceMs);
+    if (glGetError() != GL_NO_ERROR) state.SkipWithError("the renderer left a GL error");
+}
+BENCHMARK(BM_GunPlayShadowCost)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
 }  // namespace
 }  // namespace ff::app

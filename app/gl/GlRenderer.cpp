@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/gl/FrameSignature.h"
 #include "app/gl/GlBatch.h"
+#include "app/gl/GlDepthFog.h"
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShaderSources.h"
+#include "app/gl/GlShadowMap.h"
+#include "app/gl/GlSky.h"
 #include "app/gl/GlTextCache.h"
 #include "app/gl/GlTextureCache.h"
 #include "app/gl/GlUiPass.h"
@@ -39,6 +43,10 @@ namespace {
 
 constexpr int kMaxLights = 4;
 constexpr int kTransparentQueue = 3000;
+// A material's glow, added to the light it gets.
+constexpr std::string_view kEmissionColor = "_EmissionColor";
+// The sun's shadow map compares depths this much nearer the sun, against acne on lit faces.
+constexpr float kShadowBias = 0.0015f;
 // Caches of assets that are gone are swept this often (frames).
 constexpr uint64_t kSweepInterval = 60;
 
@@ -71,6 +79,9 @@ struct DrawItem {
     bool lit = true;
     bool twoSided = false;
     bool mirrored = false;  // a negative scale turns the winding round
+    float emission[3] = {0, 0, 0};
+    Vector3 centre;     // of the world box around what is drawn
+    float radius = 0;   // of that box
     int queue = 2000;
     int order = 0;
     float distance = 0;
@@ -85,9 +96,13 @@ struct GlRenderer::Impl {
     GlProgram surface;
     GlProgram flat;
     GlProgram imagePass;
+    GlShadowMap shadow;
+    GlSky sky;
+    GlDepthFog depthFog;
     struct {
         GLint model, viewProjection, normalMatrix, uvTransform, color, lit, ambient, lightCount,
             lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, mainTex;
+        GLint sunIndex, shadowMatrix, shadowMap, shadow, emissionColor;
     } su{};
     struct {
         GLint mainTex, passTex, color, uvTransform;
@@ -114,6 +129,13 @@ struct GlRenderer::Impl {
     std::vector<const ParticleSystem*> particles;
     std::vector<const Canvas*> canvases;
 
+    // The framebuffer the frame goes to (the window's, or an off-screen one).
+    GLuint target = 0;
+    // This frame's look: the light whose shadows are drawn (nullptr: none), and the sky.
+    const Light* sun = nullptr;
+    bool skyOn = false;
+    GlSky::Colors skyColors;
+
     ~Impl() {
         if (emptyVao != 0) glDeleteVertexArrays(1, &emptyVao);
         if (particleTexture != 0) glDeleteTextures(1, &particleTexture);
@@ -121,15 +143,20 @@ struct GlRenderer::Impl {
     }
 
     bool Init(std::string& error);
+    bool InitPasses(std::string& error);
     void MakeParticleTexture();
     void Collect(const GameObject& object, int cullingMask, const Vector3& eye);
     void AddRenderer(const Renderer& renderer, const Vector3& eye);
     void DrawScene(World& world, Camera& camera, int width, int height, const RenderOptions& options);
+    // The frame's sun and whether it casts shadows, and the sky, from the scene settings.
+    void ReadFrameLook(World& world, const Camera& camera, const RenderOptions& options);
+    void DrawShadowMap();
+    [[nodiscard]] bool WantsDepthScene(const Camera& camera) const;
     void SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye);
     void DrawItems(const std::vector<DrawItem>& items);
     void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     void DrawDebugLines(World& world, const Matrix4x4& viewProjection);
-    void DrawImagePasses(const Camera& camera, int width, int height);
+    void DrawImagePasses(World& world, const Camera& camera, int width, int height);
     uint64_t Signature(World& world, const Camera* camera, int width, int height,
                        const RenderOptions& options);
 };
@@ -165,12 +192,25 @@ bool GlRenderer::Impl::Init(std::string& error) {
     pu.passTex = imagePass.Uniform("uPassTex");
     pu.color = imagePass.Uniform("uColor");
     pu.uvTransform = imagePass.Uniform("uUvTransform");
+    if (!InitPasses(error)) return false;
     textures.Init();
     batch.Init(flat);
     glGenVertexArrays(1, &emptyVao);
     MakeParticleTexture();
     if (!texts.Open(std::string(FF_FONT_DIR) + "/DejaVuSans.ttf", error)) return false;
     ready = true;
+    return true;
+}
+
+bool GlRenderer::Impl::InitPasses(std::string& error) {
+    if (!shadow.Init(es, error) || !sky.Init(es, error) ||
+        !depthFog.Init(shaders::kImagePassVertex, es, error))
+        return false;
+    su.sunIndex = surface.Uniform("uSunIndex");
+    su.shadowMatrix = surface.Uniform("uShadowMatrix");
+    su.shadowMap = surface.Uniform("uShadowMap");
+    su.shadow = surface.Uniform("uShadow");
+    su.emissionColor = surface.Uniform("uEmissionColor");
     return true;
 }
 
@@ -262,6 +302,14 @@ void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye)
             item.uvTransform[3] = material->mainTextureOffset.y;
             item.lit = material->shader.find("Unlit") == std::string::npos;
             item.queue = material->renderQueue;
+            if (material->HasProperty(kEmissionColor)) {
+                const Color glow = material->GetColor(kEmissionColor);
+                if (Finite(Vector3{glow.r, glow.g, glow.b})) {
+                    item.emission[0] = glow.r;
+                    item.emission[1] = glow.g;
+                    item.emission[2] = glow.b;
+                }
+            }
         } else {
             item.texture = textures.white();
         }
@@ -274,9 +322,14 @@ void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye)
         for (int r = 0; r < 3; ++r)
             item.normal[c * 3 + r] = inverse(c, r);
     item.mirrored = item.model.determinant() < 0;
+    const Bounds box = renderer.bounds();
+    item.centre = box.center;
+    item.radius = box.extents.magnitude();
     const Vector3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
     item.distance = (centre - eye).sqrMagnitude();
-    std::vector<DrawItem>& list = item.queue >= kTransparentQueue ? transparent : opaque;
+    // A surface faded below full alpha blends with what is behind it, whatever its queue.
+    const bool blended = item.queue >= kTransparentQueue || item.color.a < 1;
+    std::vector<DrawItem>& list = blended ? transparent : opaque;
     item.sequence = static_cast<int>(list.size());
     list.push_back(item);
 }
@@ -293,8 +346,9 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
     glUniform4f(su.fog, fogMode, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
     glUniform3f(su.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
 
-    // The brightest few lights, directional ones taking their place like any other.
-    InsertionSort(lights, [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+    // The brightest few lights (sorted by ReadFrameLook), directional ones taking their place
+    // like any other.
+    int sunIndex = -1;
     float position[kMaxLights * 4] = {};
     float colour[kMaxLights * 4] = {};
     float spot[kMaxLights * 4] = {};
@@ -323,9 +377,17 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
         s[2] = forward.z;
         s[3] =
             light->type == LightType::Spot ? std::cos(light->spotAngle * 0.5f * 3.14159265f / 180.0f) : -2.0f;
+        if (light == sun) sunIndex = count;
         ++count;
     }
     glUniform1i(su.lightCount, count);
+    glUniform1i(su.sunIndex, sunIndex);
+    glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, shadow.shadowMatrix().m);
+    glUniform1i(su.shadowMap, 1);
+    glUniform3f(su.shadow, sunIndex >= 0 ? 1.0f : 0.0f, GlShadowMap::texel(), kShadowBias);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow.texture());
+    glActiveTexture(GL_TEXTURE0);
     glUniform4fv(su.lightPosition, kMaxLights, position);
     glUniform4fv(su.lightColor, kMaxLights, colour);
     glUniform4fv(su.lightSpot, kMaxLights, spot);
@@ -337,6 +399,7 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
     int cull = -1;
     int mirrored = -1;
     int lit = -1;
+    float emission[3] = {-1, -1, -1};
     glActiveTexture(GL_TEXTURE0);
     for (const DrawItem& item : items) {
         if (item.gpu->vao != boundVao) glBindVertexArray(boundVao = item.gpu->vao);
@@ -356,6 +419,10 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
         if (lit != (item.lit ? 1 : 0)) {
             lit = item.lit ? 1 : 0;
             glUniform1f(su.lit, item.lit ? 1.0f : 0.0f);
+        }
+        if (std::memcmp(emission, item.emission, sizeof emission) != 0) {
+            std::memcpy(emission, item.emission, sizeof emission);
+            glUniform3fv(su.emissionColor, 1, emission);
         }
         glUniformMatrix4fv(su.model, 1, GL_FALSE, item.model.m);
         glUniformMatrix3fv(su.normalMatrix, 1, GL_FALSE, item.normal);
@@ -399,7 +466,7 @@ void GlRenderer::Impl::DrawDebugLines(World& world, const Matrix4x4& viewProject
 }
 
 // Each pass reads the image drawn so far (copied into a texture) and draws over the whole view.
-void GlRenderer::Impl::DrawImagePasses(const Camera& camera, int width, int height) {
+void GlRenderer::Impl::DrawImagePasses(World& world, const Camera& camera, int width, int height) {
     bool any = false;
     for (const Ref<Material>& pass : camera.imagePasses)
         any = any || static_cast<bool>(pass);
@@ -426,6 +493,17 @@ void GlRenderer::Impl::DrawImagePasses(const Camera& camera, int width, int heig
     for (const Ref<Material>& ref : camera.imagePasses) {
         const Material* material = ref.get();
         if (material == nullptr) continue;
+        if (GlDepthFog::IsDepthFog(*material)) {
+            // Without the camera's depth there is nothing to fog by: the pass is left out.
+            if (!depthFog.hasDepth()) continue;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneCopy);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+            depthFog.Draw(*material, camera, world.GetSystem<SceneRenderSettings>(), sceneCopy, emptyVao);
+            glUseProgram(imagePass.id());
+            glBindVertexArray(emptyVao);
+            continue;
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, textures.Get(material->mainTexture.get()));
         glActiveTexture(GL_TEXTURE0);
@@ -463,6 +541,7 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
         return a.sequence < b.sequence;
     });
 
+    if (sun != nullptr) DrawShadowMap();
     SetFrameUniforms(world, viewProjection, eye);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -470,6 +549,11 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     DrawItems(opaque);
+    // The sky after the opaque surfaces: only what they left uncovered is shaded.
+    if (skyOn) {
+        sky.Draw(skyColors, viewProjection, eye, emptyVao);
+        glUseProgram(surface.id());
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -478,7 +562,53 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     DrawParticles(viewProjection, camera);
     if (options.debugLines) DrawDebugLines(world, viewProjection);
     glDepthMask(GL_TRUE);
-    DrawImagePasses(camera, width, height);
+    if (depthFog.drawingScene()) depthFog.EndScene(target, width, height);
+    DrawImagePasses(world, camera, width, height);
+}
+
+void GlRenderer::Impl::ReadFrameLook(World& world, const Camera& camera, const RenderOptions& options) {
+    const SceneRenderSettings& settings = world.GetSystem<SceneRenderSettings>();
+    InsertionSort(lights, [](const Light* a, const Light* b) { return a->intensity > b->intensity; });
+    sun = nullptr;
+    if (options.shadows && settings.shadows && std::isfinite(settings.shadowDistance) && settings.shadowDistance > 0) {
+        for (std::size_t i = 0; i < lights.size() && i < static_cast<std::size_t>(kMaxLights); ++i) {
+            const Light* light = lights[i];
+            if (light->type == LightType::Directional && light->shadows && Finite(light->transform().forward())) {
+                sun = light;
+                break;
+            }
+        }
+    }
+    if (sun != nullptr) {
+        // The square of ground the shadows cover starts at the camera and reaches ahead of it.
+        const Transform& eye = camera.transform();
+        const float size = settings.shadowDistance;
+        const Vector3 focus = eye.position() + eye.forward() * (size * 0.5f);
+        if (!Finite(focus) || !shadow.Place(sun->transform().forward(), focus, size)) sun = nullptr;
+    }
+    const Material* skybox = settings.skybox.get();
+    skyOn = skybox != nullptr;
+    if (skyOn) skyColors = GlSky::ColorsOf(*skybox, settings);
+}
+
+void GlRenderer::Impl::DrawShadowMap() {
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    shadow.Begin();
+    // Unlit surfaces (markers, glows) cast no shadow, nor does what lies outside the map.
+    for (const DrawItem& item : opaque)
+        if (item.lit && shadow.Reaches(item.centre, item.radius))
+            shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
+    shadow.End(static_cast<GLuint>(bound), viewport[2], viewport[3]);
+}
+
+bool GlRenderer::Impl::WantsDepthScene(const Camera& camera) const {
+    if (!camera.depthTexture) return false;
+    for (const Ref<Material>& pass : camera.imagePasses)
+        if (pass && GlDepthFog::IsDepthFog(*pass)) return true;
+    return false;
 }
 
 // Everything the frame would send to GL, in the order it would: the same inputs give the same
@@ -497,6 +627,9 @@ uint64_t GlRenderer::Impl::Signature(World& world, const Camera* camera, int wid
         const SceneRenderSettings& f = world.GetSystem<SceneRenderSettings>();
         s.Add(f.ambientLight, f.fog, f.fogMode, f.fogStartDistance, f.fogEndDistance, f.fogDensity,
               f.fogColor);
+        s.Add(sun != nullptr, skyOn);
+        if (sun != nullptr) s.Add(shadow.shadowMatrix());
+        if (skyOn) s.Add(skyColors.top, skyColors.horizon, skyColors.ground, skyColors.exponent);
         for (const Light* light : lights)
             s.Add(light->type, light->color, light->intensity, light->range, light->spotAngle,
                   light->transform().position(), light->transform().forward());
@@ -504,7 +637,7 @@ uint64_t GlRenderer::Impl::Signature(World& world, const Camera* camera, int wid
             s.Add(list->size());
             for (const DrawItem& item : *list)
                 s.Add(item.model, item.gpu->vao, item.gpu->indexCount, item.texture, item.color,
-                      item.uvTransform, item.lit, item.twoSided, item.queue, item.order);
+                      item.uvTransform, item.lit, item.twoSided, item.queue, item.order, item.emission);
         }
         batch.BeginSignature(s);
         DrawParticles(viewProjection, *camera);
@@ -519,6 +652,9 @@ uint64_t GlRenderer::Impl::Signature(World& world, const Camera* camera, int wid
             if (material != nullptr)
                 s.Add(textures.Get(material->mainTexture.get()), material->color, material->mainTextureScale,
                       material->mainTextureOffset);
+            if (material != nullptr && GlDepthFog::IsDepthFog(*material))
+                s.Add(camera->depthTexture, material->GetColor(GlDepthFog::kFogColor), GlDepthFog::RangeOf(*material, f),
+                      camera->nearClipPlane, camera->farClipPlane, camera->orthographic);
         }
     }
     batch.BeginSignature(s);
@@ -569,12 +705,21 @@ bool GlRenderer::Render(World& world, int width, int height, const RenderOptions
     // Asking for lines switches their collection on (the game session drops expired ones).
     if (options.debugLines && !world.GetSystem<DebugDraw>().enabled())
         world.GetSystem<DebugDraw>().SetEnabled(true);
+    im.sun = nullptr;
+    im.skyOn = false;
+    if (camera != nullptr) im.ReadFrameLook(world, *camera, options);
 
     const uint64_t signature = im.Signature(world, camera, width, height, options);
     const bool draw = !im.showing || signature != im.shown;
     im.shown = signature;
     im.showing = true;
     if (draw) {
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        im.target = static_cast<GLuint>(bound);
+        im.depthFog.Reset();
+        // A camera whose passes read its depth draws into textures of its own first.
+        if (camera != nullptr && im.WantsDepthScene(*camera)) im.depthFog.BeginScene(width, height);
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -585,6 +730,8 @@ bool GlRenderer::Render(World& world, int width, int height, const RenderOptions
         if (camera != nullptr) {
             cameras.SetCurrent(camera);
             im.DrawScene(world, *camera, width, height, options);
+            // A scene cut short still hands its picture back to the framebuffer.
+            if (im.depthFog.drawingScene()) im.depthFog.EndScene(im.target, width, height);
             cameras.SetCurrent(nullptr);
         }
 

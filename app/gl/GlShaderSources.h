@@ -9,6 +9,9 @@ namespace ff::app::shaders {
 // Meshes and sprites: main texture times colour, lit per vertex (ambient plus a few lights)
 // and fogged by distance from the camera. Lighting and fog are worked out per vertex, as phone
 // shaders do: the software driver spends most of a frame shading pixels, and these are cheap.
+// The sun (light uSunIndex, when it casts shadows) is kept apart in vSun, so the fragment can
+// take its share away where the shadow map says it is hidden; the map is the one thing read
+// per pixel. A material's emission colour is added to whatever light it gets.
 inline constexpr const char* kSurfaceVertex = R"(precision highp float;
 const int kMaxLights = 4;
 layout(location = 0) in vec3 aPosition;
@@ -26,14 +29,20 @@ uniform vec4 uLightColor[kMaxLights];
 uniform vec4 uLightSpot[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;
+uniform int uSunIndex;
+uniform mat4 uShadowMatrix;
 out vec2 vUv;
 out vec3 vLight;
+out vec3 vSun;
+out vec4 vShadow;
 out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * world;
     vec3 light = vec3(1.0);
+    vec3 sun = vec3(0.0);
+    vShadow = uShadowMatrix * world;
     if (uLit > 0.5) {
         vec3 n = normalize(uNormalMatrix * aNormal);
         light = uAmbient;
@@ -55,10 +64,16 @@ void main() {
                     attenuation *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.1), c);
                 }
             }
-            light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+            vec3 c = uLightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+            if (i == uSunIndex) {
+                sun = c;
+            } else {
+                light += c;
+            }
         }
     }
     vLight = light;
+    vSun = sun;
     float f = 1.0;
     if (uFog.x > 0.5) {
         float dist = length(world.xyz - uCameraPosition);
@@ -76,17 +91,40 @@ void main() {
 }
 )";
 
+// uShadow: x 1 when the sun casts shadows, y one texel of the map, z the depth bias. Four
+// filtered lookups half a texel apart blend the nearest three by three texels (a soft edge a
+// few centimetres wide), and the shadow fades out towards the rim of the map's square instead
+// of stopping at a line.
 inline constexpr const char* kSurfaceFragment = R"(precision highp float;
+precision highp sampler2DShadow;
 uniform sampler2D uMainTex;
+uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
+uniform vec3 uEmissionColor;
+uniform vec3 uShadow;
 in vec2 vUv;
 in vec3 vLight;
+in vec3 vSun;
+in vec4 vShadow;
 in float vFog;
 out vec4 fragColor;
+float Lit() {
+    vec3 p = vShadow.xyz;
+    vec2 rim = abs(p.xy * 2.0 - 1.0);
+    float edge = max(rim.x, rim.y);
+    if (uShadow.x < 0.5 || edge >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = p.z - uShadow.z;
+    float o = uShadow.y * 0.5;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), d)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), d)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o, o), d)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), d));
+    return mix(s * 0.25, 1.0, smoothstep(0.8, 1.0, edge));
+}
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor;
-    fragColor = vec4(mix(uFogColor, albedo.rgb * vLight, vFog), albedo.a);
+    vec3 light = vLight;
+    if (vSun != vec3(0.0)) light += vSun * Lit();
+    fragColor = vec4(mix(uFogColor, albedo.rgb * light + uEmissionColor, vFog), albedo.a);
 }
 )";
 

@@ -12,7 +12,9 @@ FF_REGISTER(SceneEnvironment) {
         .FF_FIELD(fogEndDistance)
         .FF_FIELD(fogDensity)
         .FF_FIELD(ambientLight)
-        .FF_FIELD(skybox);
+        .FF_FIELD(skybox)
+        .FF_FIELD(shadows)
+        .FF_FIELD(shadowDistance);
 }
 
 void SceneEnvironment::Awake() {
@@ -25,6 +27,7 @@ void SceneEnvironment::Validate(std::vector<std::string>& problems) const {
         problems.push_back("fogEndDistance (" + std::to_string(fogEndDistance) + ") must not lie before " +
                            "fogStartDistance (" + std::to_string(fogStartDistance) + ")");
     if (fogDensity < 0) problems.push_back("fogDensity must not be negative");
+    if (!(shadowDistance > 0)) problems.push_back("shadowDistance must be more than 0");
 }
 
 }  // namespace ff

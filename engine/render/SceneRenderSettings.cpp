@@ -16,6 +16,8 @@ void SceneRenderSettings::Apply(SceneEnvironment& s) {
     fogDensity = s.fogDensity;
     ambientLight = s.ambientLight;
     skybox = s.skybox;
+    shadows = s.shadows;
+    shadowDistance = s.shadowDistance;
     source_ = &s;
 }
 
@@ -29,6 +31,8 @@ void SceneRenderSettings::ResetToDefaults() {
     fogDensity = defaults.fogDensity;
     ambientLight = defaults.ambientLight;
     skybox = nullptr;
+    shadows = defaults.shadows;
+    shadowDistance = defaults.shadowDistance;
     source_ = nullptr;
 }
 

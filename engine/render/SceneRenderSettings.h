@@ -28,7 +28,11 @@ public:
     float fogEndDistance = 300;
     float fogDensity = 0.01f;  // exponential modes
     Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+    // Drawn as a gradient behind everything (see the player's renderer); none: the camera's
+    // background colour.
     Ref<Material> skybox;
+    bool shadows = true;
+    float shadowDistance = 30;  // metres across the square of ground the sun's shadows cover
 
     // Takes the component's values; it then counts as the scene's settings.
     void Apply(SceneEnvironment& source);
@@ -64,6 +68,8 @@ struct RenderSettings {
     static void SetAmbientLight(const Color& c) { current().ambientLight = c; }
     static Material* skybox() { return current().skybox.get(); }
     static void SetSkybox(Material* m) { current().skybox = m; }
+    static bool shadows() { return current().shadows; }
+    static void SetShadows(bool on) { current().shadows = on; }
 };
 
 }  // namespace ff
