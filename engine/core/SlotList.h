@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -90,16 +89,13 @@ public:
     // Slots made so far, live or free: every number handed out is below it.
     [[nodiscard]] uint32_t slotCount() const { return static_cast<uint32_t>(values_.size()); }
 
+    // The end of a walk is wherever the slots end when it is reached, so slots added during
+    // a walk are visited.
+    struct End {};
+
     template <class List, class V>
     class Walker {
     public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = V*;
-        using reference = V&;
-
-        Walker() = default;
         Walker(List* list, uint32_t index) : list_(list), index_(index) { Skip(); }
         V& operator*() const { return list_->values_[index_]; }
         V* operator->() const { return &list_->values_[index_]; }
@@ -108,35 +104,25 @@ public:
             Skip();
             return *this;
         }
-        Walker operator++(int) {
-            Walker old = *this;
-            ++*this;
-            return old;
-        }
         [[nodiscard]] uint32_t index() const { return index_; }
-        // The end is wherever the slots end at the time of the comparison, so slots added
-        // during a walk are reached.
-        friend bool operator==(const Walker& a, const Walker& b) {
-            if (a.Done() || b.Done()) return a.Done() == b.Done();
-            return a.index_ == b.index_;
-        }
+        friend bool operator==(const Walker& w, End) { return w.Done(); }
 
     private:
-        [[nodiscard]] bool Done() const { return list_ == nullptr || index_ >= list_->values_.size(); }
+        [[nodiscard]] bool Done() const { return index_ >= list_->meta_.size(); }
         void Skip() {
-            while (!Done() && !list_->meta_[index_].live)
+            const auto& meta = list_->meta_;
+            while (index_ < meta.size() && !meta[index_].live)
                 ++index_;
         }
-        List* list_ = nullptr;
-        uint32_t index_ = 0;
+        List* list_;
+        uint32_t index_;
     };
     using iterator = Walker<SlotList, T>;
     using const_iterator = Walker<const SlotList, const T>;
 
     iterator begin() { return {this, 0}; }
-    iterator end() { return {this, kNone}; }
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, kNone}; }
+    End end() const { return {}; }
 
 private:
     struct Meta {

@@ -141,16 +141,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b, float dt) {
 
 void PhysicsWorld::Impl::SyncBefore(float dt) {
     // Shapes first: a changed size, scale, centre or trigger flag rebuilds the collider.
-    for (auto it = colliders.begin(); it != colliders.end(); ++it) {
-        ColliderRec& r = *it;
-        const int slot = static_cast<int>(it.index());
-        if (r.placement == Placement::None) {
-            if (r.offWorld) MarkPending(slot);
-            continue;
-        }
-        if (!(KeyOf(*r.collider, r.controller, r.key.kind) == r.key)) Replace(slot);
-    }
-    FlushPending();
+    RefreshShapes();
     // Statics, triggers on bodies and controllers follow their transforms.
     for (ColliderRec& r : colliders) {
         if (r.object == nullptr) continue;

@@ -348,6 +348,8 @@ struct PhysicsWorld::Impl {
     void Replace(int slot);
     void ReplaceBelow(GameObject& go);
     void FlushPending();
+    // Before a step: colliders whose shape changed are built again, and new ones placed.
+    void RefreshShapes();
 
     // ---------------------------------------------------------------- Bodies.cpp: bodies, the step
 

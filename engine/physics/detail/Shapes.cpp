@@ -220,6 +220,19 @@ void PhysicsWorld::Impl::FlushPending() {
         if (b->dirty) RebuildBody(static_cast<int>(b.index()));
 }
 
+void PhysicsWorld::Impl::RefreshShapes() {
+    for (auto it = colliders.begin(); it != colliders.end(); ++it) {
+        ColliderRec& r = *it;
+        const int slot = static_cast<int>(it.index());
+        if (r.placement == Placement::None) {
+            if (r.offWorld) MarkPending(slot);
+            continue;
+        }
+        if (!(KeyOf(*r.collider, r.controller, r.key.kind) == r.key)) Replace(slot);
+    }
+    FlushPending();
+}
+
 void PhysicsWorld::AddCollider(Collider& collider) {
     Impl& I = *impl_;
     if (collider.slot_ >= 0 || collider.gameObject().isTemplate()) return;
