@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/data/TypeCatalogue.h"
+
 namespace ff::app {
 
 namespace {
@@ -52,6 +54,9 @@ std::string ParseShot(const std::string& text, ScreenshotRequest& shot) {
 std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, std::ostream& out,
                                 std::ostream& err) {
     CLI::App cli{"Fangforge: a 3D action game. Without --headless it opens a window."};
+    bool describe = false;
+    cli.add_flag("--describe", describe,
+                 "Print every class, enum and record a scene can use, with fields and operations, as JSON");
     cli.add_flag("--headless", o.headless,
                  "Run without a window, frames as fast as possible with a fixed step");
     cli.add_option("--scene", o.scene, "Start at this scene of the build list instead of the first");
@@ -96,6 +101,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     } catch (const CLI::ParseError& e) {
         err << "fangforge: " << e.what() << " (see --help)\n";
         return 2;
+    }
+    if (describe) {
+        out << ::ff::DescribeTypes();
+        return 0;
     }
     // Found out at the end of a long run, these would only cost the run.
     for (const ScreenshotRequest& shot : o.screenshots) {

@@ -20,7 +20,7 @@ public:
     void Step() { ++steps; }
 };
 FF_REGISTER(AnimBenchProbe) {
-    t.Operation("Step", &AnimBenchProbe::Step);
+    t.FF_OP(Step);
 }
 
 class AnimBenchState : public StateMachineBehaviour {

@@ -22,12 +22,12 @@ public:
     Ref<GameObject> next;
 };
 FF_REGISTER(Loaded) {
-    t.Field("count", &Loaded::count)
-        .Field("speed", &Loaded::speed)
-        .Field("offset", &Loaded::offset)
-        .Field("tint", &Loaded::tint)
-        .Field("label", &Loaded::label)
-        .Field("next", &Loaded::next);
+    t.FF_FIELD(count)
+        .FF_FIELD(speed)
+        .FF_FIELD(offset)
+        .FF_FIELD(tint)
+        .FF_FIELD(label)
+        .FF_FIELD(next);
 }
 
 std::string MakeScene(int n) {

@@ -19,7 +19,8 @@ FF_REGISTER(AnimationEvent) {
         .FF_FIELD(argument)
         .FF_FIELD(intParameter)
         .FF_FIELD(floatParameter)
-        .FF_FIELD(stringParameter);
+        .FF_FIELD(stringParameter)
+        .FF_FIELD(arguments);
 }
 
 FF_REGISTER(AnimationClip) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/BindingValue.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Vector3.h"
 
@@ -50,6 +51,8 @@ public:
     int intParameter = 0;
     float floatParameter = 0;
     std::string stringParameter;
+    // For operations of several arguments, one value each (in place of the parameters above).
+    std::vector<BindingValue> arguments;
 };
 
 // A clip: a length, what happens past it, transform curves and events. Played by name by the

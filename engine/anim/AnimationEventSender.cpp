@@ -24,12 +24,58 @@ ArgKind KindOf(AnimationEventArgument a) {
     }
     return ArgKind::None;
 }
+std::string ArgsText(const OperationInfo& op) {
+    if (op.arity() == 0) return ArgKindName(ArgKind::None);
+    if (op.arity() == 1) return OpParamTypeName(op.params[0]);
+    return op.Signature();
+}
+
+// The event's values for the operation's parameters; false with what the event passes when
+// they do not fit.
+bool MakeArgs(const OperationInfo& op, const AnimationEvent& event, std::vector<OpArg>& args,
+              std::string& problem) {
+    if (!event.arguments.empty()) {
+        problem = "passes (";
+        for (std::size_t i = 0; i < event.arguments.size(); ++i) {
+            const char* kind = EnumInfoOf<BindingArgument>().NameOf(static_cast<int>(event.arguments[i].argument));
+            problem += (i ? ", " : "") + std::string(kind != nullptr ? kind : "?");
+        }
+        problem += ")";
+        if (event.arguments.size() != op.arity()) return false;
+        for (std::size_t i = 0; i < op.arity(); ++i) {
+            OpArg arg;
+            std::string why;
+            if (!event.arguments[i].MakeArg(op.params[i], OpArg{}, "", arg, why)) return false;
+            args.push_back(std::move(arg));
+        }
+        return true;
+    }
+    const ArgKind given = KindOf(event.argument);
+    problem = std::string("passes ") + ArgKindName(given);
+    if (op.arity() == 0) return true;  // an argument the event carries is dropped
+    if (op.arity() > 1) return false;
+    OpArg arg;
+    arg.kind = op.params[0].kind;
+    if (arg.kind == given && given == ArgKind::Int) {
+        arg.i = event.intParameter;
+    } else if (arg.kind == ArgKind::Float && (given == ArgKind::Float || given == ArgKind::Int)) {
+        arg.f = given == ArgKind::Float ? event.floatParameter : static_cast<float>(event.intParameter);
+    } else if (arg.kind == given && given == ArgKind::String) {
+        arg.s = event.stringParameter;
+    } else if (arg.kind == ArgKind::Enum && given == ArgKind::Int && op.params[0].enumInfo->NameOf(event.intParameter)) {
+        arg.i = event.intParameter;
+    } else {
+        return false;
+    }
+    args.push_back(std::move(arg));
+    return true;
+}
+
 }  // namespace
 
 void AnimationEventSender::Send(Component& owner, const AnimationClip& clip, const AnimationEvent& event) {
     GameObject& go = owner.gameObject();
     World& world = owner.world();
-    const ArgKind given = KindOf(event.argument);
 
     // Taken first: an operation may add or remove components while the others wait.
     std::vector<Ref<Behaviour>> targets;
@@ -43,26 +89,17 @@ void AnimationEventSender::Send(Component& owner, const AnimationClip& clip, con
         const OperationInfo* op = b->type().FindOperation(event.functionName);
         if (op == nullptr) continue;
         found = true;
-        OpArg arg;
-        arg.kind = op->arg;
-        if (op->arg == ArgKind::None) {
-            // The operation takes nothing: an argument the event carries is dropped.
-        } else if (op->arg == given && given == ArgKind::Int) {
-            arg.i = event.intParameter;
-        } else if (op->arg == ArgKind::Float && (given == ArgKind::Float || given == ArgKind::Int)) {
-            arg.f = given == ArgKind::Float ? event.floatParameter : static_cast<float>(event.intParameter);
-        } else if (op->arg == given && given == ArgKind::String) {
-            arg.s = event.stringParameter;
-        } else {
+        std::vector<OpArg> args;
+        std::string problem;
+        if (!MakeArgs(*op, event, args, problem)) {
             std::string key = "arg:" + b->type().name() + "." + event.functionName;
             if (reported_.insert(key).second)
                 world.log().Error("animation event '" + event.functionName + "' of clip '" + clip.name +
-                                  "' on " + go.DebugName() + " passes " + ArgKindName(given) + ", but " +
-                                  b->type().name() + "." + event.functionName + " takes " +
-                                  ArgKindName(op->arg) + ": change the event's argument");
+                                  "' on " + go.DebugName() + " " + problem + ", but " + b->type().name() + "." +
+                                  event.functionName + " takes " + ArgsText(*op) + ": change the event's argument");
             continue;
         }
-        world.CallOperation(*b, *op, arg);
+        world.CallOperation(*b, *op, args);
     }
     if (!found && reported_.insert("op:" + event.functionName).second)
         world.log().Error("animation event '" + event.functionName + "' of clip '" + clip.name +

@@ -48,13 +48,13 @@ void Behaviour::Invoke(const std::string& operation, double delay) {
 
 void Behaviour::InvokeRepeating(const std::string& operation, double first, double rate) {
     const OperationInfo* op = type().FindOperation(operation);
-    if (op == nullptr || op->arg != ArgKind::None) {
+    if (op == nullptr || op->arity() != 0) {
         world().log().Error("Trying to invoke method " + type().name() + "." + operation +
                             " which couldn't be called: no such operation without arguments on " +
                             gameObject().DebugName());
         return;
     }
-    Schedule([this, op] { world().CallOperation(*this, *op, OpArg{}); }, operation, first, rate);
+    Schedule([this, op] { world().CallOperation(*this, *op); }, operation, first, rate);
 }
 
 void Behaviour::CancelInvoke() {

@@ -36,8 +36,30 @@ const char* ArgKindName(ArgKind kind) {
             return "string";
         case ArgKind::Object:
             return "object";
+        case ArgKind::Enum:
+            return "enum";
     }
     return "?";
+}
+
+std::string OpParamTypeName(const OpParam& param) {
+    if (param.kind == ArgKind::Object && param.objectType != nullptr) return param.objectType->name();
+    if (param.kind == ArgKind::Enum && param.enumInfo != nullptr) return param.enumInfo->name;
+    return ArgKindName(param.kind);
+}
+
+bool OperationInfo::Fits(std::span<const OpArg> args) const {
+    if (args.size() != params.size()) return false;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i].kind != params[i].kind) return false;
+    return true;
+}
+
+std::string OperationInfo::Signature() const {
+    std::string s = "(";
+    for (std::size_t i = 0; i < params.size(); ++i)
+        s += (i ? ", " : "") + OpParamTypeName(params[i]);
+    return s + ")";
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
@@ -169,6 +191,13 @@ TypeInfo& TypeRegistry::Entry(std::type_index key, const char* fallbackName) {
         }
     }
     return *slot;
+}
+
+bool TypeRegistry::ListEnum(const EnumInfo& info) {
+    for (const EnumInfo* e : enums_)
+        if (e == &info) return true;
+    enums_.push_back(&info);
+    return true;
 }
 
 void TypeRegistry::Publish(TypeInfo& info) {

@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -98,9 +99,10 @@ struct FieldInfo {
     std::function<void*(void*)> address;  // instance (as the declaring class) -> field
 };
 
-enum class ArgKind { None, Bool, Int, Float, String, Object };
+enum class ArgKind { None, Bool, Int, Float, String, Object, Enum };
 const char* ArgKindName(ArgKind kind);
 
+// One argument as passed to an operation. Enums travel as their int value.
 struct OpArg {
     ArgKind kind = ArgKind::None;
     bool b = false;
@@ -110,12 +112,32 @@ struct OpArg {
     Object* object = nullptr;
 };
 
+// What an operation declares for one of its parameters.
+struct OpParam {
+    ArgKind kind = ArgKind::None;
+    const TypeInfo* objectType = nullptr;  // Object: the class the argument must be
+    const EnumInfo* enumInfo = nullptr;    // Enum: its named values
+};
+// "int", "float", "SoundsLocation", "Text" ...
+std::string OpParamTypeName(const OpParam& param);
+
+// Operations scenes can call take at most this many arguments.
+inline constexpr std::size_t kMaxOperationArgs = 4;
+
 struct OperationInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
-    const TypeInfo* objectArgType = nullptr;  // ArgKind::Object: the class the argument must be
-    // Calls the operation on an instance of the declaring class (passed as Object*).
-    std::function<void(Object*, const OpArg&)> invoke;
+    std::vector<OpParam> params;
+    // Calls the operation on an instance of the declaring class (passed as Object*); `args`
+    // holds one value per parameter, of its kind (the caller checks).
+    std::function<void(Object*, std::span<const OpArg>)> invoke;
+
+    [[nodiscard]] std::size_t arity() const { return params.size(); }
+    // The kind of the only parameter, or None for an operation without parameters.
+    [[nodiscard]] ArgKind singleKind() const { return params.size() == 1 ? params[0].kind : ArgKind::None; }
+    // Whether `args` has one value of each parameter's kind.
+    [[nodiscard]] bool Fits(std::span<const OpArg> args) const;
+    // "(int, int)"
+    [[nodiscard]] std::string Signature() const;
 };
 
 class TypeInfo {
@@ -133,6 +155,11 @@ public:
 
     // Own fields only; FindField and ForEachField also see the bases'.
     [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
+    // Own operations only, in declared order.
+    [[nodiscard]] const std::vector<OperationInfo>& operations() const { return operations_; }
+    // A default-made instance, as the field accessors expect it, or nullptr for classes that
+    // cannot be made; for reading defaults, never given to a world.
+    [[nodiscard]] std::shared_ptr<void> NewDefault() const { return newDefault_ ? newDefault_() : nullptr; }
     [[nodiscard]] const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
     [[nodiscard]] const OperationInfo* FindOperation(std::string_view name) const;
     // The class's own operations, then its bases' (for near-name suggestions).
@@ -170,6 +197,7 @@ private:
     std::vector<OperationInfo> operations_;
     std::function<std::unique_ptr<Component>()> create_;
     std::function<std::unique_ptr<Asset>()> createAsset_;
+    std::shared_ptr<void> (*newDefault_)() = nullptr;
     bool (*isInstance_)(const Object*) = nullptr;
     void* (*fromObject_)(Object*) = nullptr;
 };
@@ -181,6 +209,9 @@ public:
 
     [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
     [[nodiscard]] std::vector<const TypeInfo*> All() const;
+    // Every enum declared with FF_ENUM, in no particular order.
+    [[nodiscard]] const std::vector<const EnumInfo*>& Enums() const { return enums_; }
+    bool ListEnum(const EnumInfo& info);
 
     template <class T>
     TypeInfo& Get();  // the entry for T, made on first use; filled in by Register<T>
@@ -198,6 +229,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::deque<std::string> interned_;
+    std::vector<const EnumInfo*> enums_;
 };
 
 template <class T>
@@ -210,6 +242,20 @@ const TypeInfo& TypeOf() {
 
 template <class E>
 const EnumInfo& EnumInfoOf();  // specialised by FF_ENUM
+
+namespace detail {
+// "game::GameStatus" -> "GameStatus": scenes name enums without their namespace.
+constexpr const char* Unqualified(const char* name) {
+    const char* last = name;
+    for (const char* p = name; *p != '\0'; ++p)
+        if (p[0] == ':' && p[1] == ':') last = p + 2;
+    return last;
+}
+}  // namespace detail
+
+// Set by FF_ENUM, so that every enum a scene can name is listed.
+template <class E>
+inline const bool kEnumListed = false;
 
 namespace detail {
 template <class T>
@@ -363,12 +409,29 @@ struct ArgOf<std::string> {
 };
 template <>
 struct ArgOf<std::string_view> : ArgOf<std::string> {};
+template <class E>
+requires std::is_enum_v<E>
+struct ArgOf<E> {
+    static constexpr bool supported = true;
+    static constexpr ArgKind kind = ArgKind::Enum;
+    static E Get(const OpArg& a) { return static_cast<E>(a.i); }
+};
 template <class T>
 struct ArgOf<T*> {
     static constexpr bool supported = std::is_base_of_v<Object, T>;
     static constexpr ArgKind kind = ArgKind::Object;
     static T* Get(const OpArg& a) { return static_cast<T*>(a.object); }
 };
+
+template <class P>
+OpParam ParamOf() {
+    static_assert(ArgOf<P>::supported, "an argument must be bool, int, float, string, an enum or an object");
+    OpParam p;
+    p.kind = ArgOf<P>::kind;
+    if constexpr (std::is_pointer_v<P>) p.objectType = &TypeOf<std::remove_pointer_t<P>>();
+    if constexpr (std::is_enum_v<P>) p.enumInfo = &EnumInfoOf<P>();
+    return p;
+}
 
 void StartRoutineFromOperation(Object* self, Routine&& routine);
 
@@ -397,21 +460,18 @@ public:
     template <class R, class C, class... Args>
     TypeBuilder& Operation(const char* name, R (C::*fn)(Args...)) {
         static_assert(std::is_base_of_v<C, T>, "operation of another class");
-        static_assert(sizeof...(Args) <= 1, "operations take at most one argument");
+        static_assert(sizeof...(Args) <= kMaxOperationArgs, "operations take at most four arguments");
         OperationInfo op;
         op.name = name;
-        if constexpr (sizeof...(Args) == 1) {
-            using P = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-            static_assert(detail::ArgOf<P>::supported,
-                          "argument must be bool, int, float, string or an object");
-            op.arg = detail::ArgOf<P>::kind;
-            if constexpr (std::is_pointer_v<P>) op.objectArgType = &TypeOf<std::remove_pointer_t<P>>();
-            op.invoke = [fn](Object* self, const OpArg& a) {
-                Call<R>(self, [&](T* t) { return (t->*fn)(detail::ArgOf<P>::Get(a)); });
-            };
-        } else {
-            op.invoke = [fn](Object* self, const OpArg&) { Call<R>(self, [&](T* t) { return (t->*fn)(); }); };
-        }
+        op.params = {detail::ParamOf<std::remove_cvref_t<Args>>()...};
+        op.invoke = [fn](Object* self, std::span<const OpArg> args) {
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                Call<R>(self, [&](T* t) {
+                    return (t->*fn)(detail::ArgOf<std::remove_cvref_t<Args>>::Get(args[I])...);
+                });
+            }
+            (std::index_sequence_for<Args...>{});
+        };
         info_.operations_.push_back(std::move(op));
         return *this;
     }
@@ -458,6 +518,8 @@ void TypeRegistry::Register() {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.createAsset_ = [] { return std::unique_ptr<Asset>(new T()); };
     }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info.newDefault_ = [] { return std::shared_ptr<void>(std::shared_ptr<T>(new T())); };
     TypeBuilder<T> builder(info);
     T::Reflect(builder);
     Publish(info);
@@ -495,9 +557,11 @@ private:
 
 // Names an enum's values for scene files, used inside namespace ff:
 //   FF_ENUM(GameStatus, {"Start", 0}, {"GamePlaying", 1})
-#define FF_ENUM(Type, ...)                                \
-    template <>                                           \
-    inline const EnumInfo& EnumInfoOf<Type>() {           \
-        static const EnumInfo info{#Type, {__VA_ARGS__}}; \
-        return info;                                      \
-    }
+#define FF_ENUM(Type, ...)                                                           \
+    template <>                                                                      \
+    inline const EnumInfo& EnumInfoOf<Type>() {                                      \
+        static const EnumInfo info{::ff::detail::Unqualified(#Type), {__VA_ARGS__}}; \
+        return info;                                                                 \
+    }                                                                                \
+    template <>                                                                      \
+    inline const bool kEnumListed<Type> = TypeRegistry::Instance().ListEnum(EnumInfoOf<Type>());

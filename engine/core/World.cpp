@@ -272,8 +272,16 @@ void World::ReportSystemException(const char* what) {
     log_.Error(std::string("engine service: ") + what);
 }
 
-void World::CallOperation(Component& target, const OperationInfo& op, const OpArg& arg) {
-    Guard(&target, op.name.c_str(), [&] { op.invoke(&target, arg); });
+void World::CallOperation(Component& target, const OperationInfo& op, std::span<const OpArg> args) {
+    if (!op.Fits(args)) {
+        std::string given = "(";
+        for (std::size_t i = 0; i < args.size(); ++i)
+            given += (i ? ", " : "") + std::string(ArgKindName(args[i].kind));
+        log_.Error(target.type().name() + "." + op.name + op.Signature() + " on " + target.DebugName() +
+                   " was called with " + given + "); the call is skipped");
+        return;
+    }
+    Guard(&target, op.name.c_str(), [&] { op.invoke(&target, args); });
 }
 
 // ---------------------------------------------------------------------------- objects

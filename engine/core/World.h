@@ -129,7 +129,8 @@ public:
     // Logs an exception thrown by a callback with its behaviour and object.
     void ReportException(const Component* where, const char* callback, const char* what);
     // Calls an operation found through reflection, logging a missing reference like a callback.
-    void CallOperation(Component& target, const OperationInfo& op, const OpArg& arg);
+    // Arguments that do not fit its parameters are logged and the call skipped.
+    void CallOperation(Component& target, const OperationInfo& op, std::span<const OpArg> args = {});
 
     // ---- used by objects and behaviours ----
     static std::vector<GameObject*>& RootsOf(Scene& scene) { return scene.roots_; }

@@ -21,7 +21,8 @@ FF_REGISTER(UiBinding) {
         .FF_FIELD(floatValue)
         .FF_FIELD(stringValue)
         .FF_FIELD(objectValue)
-        .FF_FIELD(assetValue);
+        .FF_FIELD(assetValue)
+        .FF_FIELD(arguments);
 }
 
 namespace {
@@ -37,46 +38,6 @@ std::string NearOperation(const TypeInfo& type, const std::string& wrong) {
     std::vector<std::string> names;
     type.ForEachOperation([&](const OperationInfo& op) { names.push_back(op.name); });
     return NearestName(wrong, names);
-}
-
-std::string TakesText(ArgKind kind) {
-    if (kind == ArgKind::None) return "no argument";
-    bool vowel = kind == ArgKind::Int || kind == ArgKind::Object;
-    return std::string(vowel ? "an " : "a ") + ArgKindName(kind);
-}
-
-ArgKind KindOf(BindingArgument a) {
-    switch (a) {
-        case BindingArgument::Bool:
-            return ArgKind::Bool;
-        case BindingArgument::Int:
-            return ArgKind::Int;
-        case BindingArgument::Float:
-            return ArgKind::Float;
-        case BindingArgument::String:
-            return ArgKind::String;
-        case BindingArgument::Object:
-            return ArgKind::Object;
-        default:
-            return ArgKind::None;
-    }
-}
-
-const char* ValueFieldFor(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::Bool:
-            return "\"argument\": \"Bool\" with \"boolValue\"";
-        case ArgKind::Int:
-            return "\"argument\": \"Int\" with \"intValue\"";
-        case ArgKind::Float:
-            return "\"argument\": \"Float\" with \"floatValue\"";
-        case ArgKind::String:
-            return "\"argument\": \"String\" with \"stringValue\"";
-        case ArgKind::Object:
-            return "\"argument\": \"Object\" with \"objectValue\" or \"assetValue\"";
-        default:
-            return "\"argument\": \"None\"";
-    }
 }
 
 }  // namespace
@@ -97,86 +58,49 @@ std::string UiBinding::Resolve(const GameObject& on, Component*& found, const Op
     if (op == nullptr) {
         std::string near = NearOperation(actual, operation);
         return component + " has no operation '" + operation + "'" +
-               (near.empty() ? std::string(": declare it with Operation() in its FF_REGISTER")
+               (near.empty() ? std::string(": declare it with FF_OP() in its FF_REGISTER")
                              : " (did you mean '" + near + "'?)");
     }
     return {};
 }
 
-bool UiBinding::MakeArgument(const OperationInfo& op, ArgKind sends, const OpArg& value, OpArg& out,
-                             std::string& problem) const {
-    const std::string what = "operation '" + operation + "' takes " + TakesText(op.arg);
-    if (argument == BindingArgument::Dynamic) {
-        if (sends == ArgKind::None) {
-            problem = "\"argument\": \"Dynamic\" passes the widget's value, but this event sends none";
-            return false;
-        }
-        if (op.arg != sends) {
-            problem = what + ", but the event sends " + TakesText(sends) + ": bind one that takes " +
-                      TakesText(sends) + " or give a fixed argument";
-            return false;
-        }
-        out = value;
-        out.kind = sends;
-        return true;
-    }
-    ArgKind given = KindOf(argument);
-    if (op.arg != given) {
-        problem = what + ", but the binding gives " + TakesText(given) + ": write " + ValueFieldFor(op.arg);
+bool UiBinding::MakeArguments(const OperationInfo& op, const OpArg& sent, std::vector<OpArg>& out,
+                              std::string& problem) const {
+    out.clear();
+    if (!arguments.empty() && argument != BindingArgument::None) {
+        problem = "the arguments are given both in \"argument\" and in \"arguments\": keep one";
         return false;
     }
-    out = OpArg{};
-    out.kind = given;
-    switch (given) {
-        case ArgKind::Bool:
-            out.b = boolValue;
-            break;
-        case ArgKind::Int:
-            out.i = intValue;
-            break;
-        case ArgKind::Float:
-            out.f = floatValue;
-            break;
-        case ArgKind::String:
-            out.s = stringValue;
-            break;
-        case ArgKind::Object: {
-            const TypeInfo* wants = op.objectArgType;
-            bool anything = wants == nullptr || wants == &TypeOf<Object>();
-            if (!anything && !wants->registered()) {
-                problem = what + " " + wants->name() +
-                          ", a class without FF_REGISTER, so nothing can be checked "
-                          "against it: register the class";
-                return false;
-            }
-            if (GameObject* go = objectValue.get()) {
-                if (anything || wants == &TypeOf<GameObject>()) {
-                    out.object = go;
-                } else if (wants->isComponent()) {
-                    out.object = go->GetComponent(*wants);
-                    if (out.object == nullptr) {
-                        problem = what + " " + wants->name() + ", and " + go->DebugName() + " has none";
-                        return false;
-                    }
-                } else {
-                    problem = what + " " + wants->name() + ": give it in \"assetValue\"";
-                    return false;
-                }
-            } else if (Asset* a = assetValue.get()) {
-                if (!anything && !wants->IsInstance(a)) {
-                    problem = what + " " + wants->name() + ", but " + a->DebugName() + " is not one";
-                    return false;
-                }
-                out.object = a;
-            } else {
-                problem = what + (anything ? std::string() : " " + wants->name()) +
-                          ", but neither \"objectValue\" nor \"assetValue\" refers to anything";
-                return false;
-            }
-            break;
-        }
-        default:
-            break;
+    if (arguments.empty() && op.arity() <= 1) {
+        // One argument or none, written in the binding's own fields.
+        const OpParam param = op.arity() == 1 ? op.params[0] : OpParam{};
+        BindingValue value;
+        value.argument = argument;
+        value.boolValue = boolValue;
+        value.intValue = intValue;
+        value.floatValue = floatValue;
+        value.stringValue = stringValue;
+        value.objectValue = objectValue;
+        value.assetValue = assetValue;
+        OpArg arg;
+        if (!value.MakeArg(param, sent, "operation '" + operation + "' takes " + TakesText(param), arg, problem))
+            return false;
+        if (op.arity() == 1) out.push_back(std::move(arg));
+        return true;
+    }
+    const std::string takes = "operation '" + operation + "' takes " + std::to_string(op.arity()) +
+                              (op.arity() == 1 ? " argument " : " arguments ") + op.Signature();
+    if (arguments.size() != op.arity()) {
+        problem = takes + ", but the binding gives " + std::to_string(arguments.size()) +
+                  ": list one per argument in \"arguments\"";
+        return false;
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        OpArg arg;
+        const std::string what = "operation '" + operation + "' takes " + TakesText(op.params[i]) +
+                                 " as argument " + std::to_string(i + 1);
+        if (!arguments[i].MakeArg(op.params[i], sent, what, arg, problem)) return false;
+        out.push_back(std::move(arg));
     }
     return true;
 }
@@ -192,10 +116,10 @@ void UiBinding::Validate(ArgKind sends, const std::string& place, std::vector<st
     const OperationInfo* op = nullptr;
     std::string problem = Resolve(*go, c, op);
     if (problem.empty()) {
-        OpArg arg;
+        std::vector<OpArg> args;
         OpArg sample;
         sample.kind = sends;
-        MakeArgument(*op, sends, sample, arg, problem);
+        MakeArguments(*op, sample, args, problem);
     }
     if (!problem.empty()) problems.push_back(at + problem);
 }
@@ -218,13 +142,13 @@ void UiBinding::Invoke(Component& owner, const std::string& place, const OpArg& 
     Component* c = nullptr;
     const OperationInfo* op = nullptr;
     std::string problem = Resolve(*go, c, op);
-    OpArg arg;
-    if (problem.empty()) MakeArgument(*op, value.kind, value, arg, problem);
+    std::vector<OpArg> args;
+    if (problem.empty()) MakeArguments(*op, value, args, problem);
     if (!problem.empty()) {
         report(problem);
         return;
     }
-    world.CallOperation(*c, *op, arg);
+    world.CallOperation(*c, *op, args);
 }
 
 void UiBinding::ValidateAll(const std::vector<UiBinding>& bindings, ArgKind sends, const std::string& field,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/BindingValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
@@ -12,15 +13,9 @@ namespace ff {
 
 class Component;
 
-// What a binding passes to its operation. Dynamic passes the value the widget sends
-// (a slider's float, a toggle's bool).
-enum class BindingArgument { None = 0, Bool = 1, Int = 2, Float = 3, String = 4, Object = 5, Dynamic = 6 };
-FF_ENUM(BindingArgument, {"None", 0}, {"Bool", 1}, {"Int", 2}, {"Float", 3}, {"String", 4}, {"Object", 5},
-        {"Dynamic", 6})
-
 // One call a widget makes when it fires, written in scene files: an operation of a component
 // of the target object, found by name through the reflection table, with a fixed argument or
-// the widget's value. Checked when the scene loads; a target gone by the time it fires is
+// the widget's value (the fields below), or with up to four in "arguments". Checked when the scene loads; a target gone by the time it fires is
 // logged and skipped.
 struct UiBinding {
     FF_CLASS(UiBinding, void)
@@ -37,6 +32,7 @@ public:
     // the operation takes), or else an asset.
     Ref<GameObject> objectValue;
     Ref<Asset> assetValue;
+    std::vector<BindingValue> arguments;
 
     // Problems that keep the binding from working. `sends` is what its widget passes
     // (ArgKind::None for a click); `place` names it ("onClick[0]").
@@ -53,9 +49,9 @@ public:
 private:
     // Finds the component and operation; "" when found, else what is wrong.
     std::string Resolve(const GameObject& on, Component*& component, const OperationInfo*& op) const;
-    // The argument the operation gets; false (with the reason) when it cannot be made.
-    bool MakeArgument(const OperationInfo& op, ArgKind sends, const OpArg& value, OpArg& out,
-                      std::string& problem) const;
+    // The arguments the operation gets; false (with the reason) when they cannot be made.
+    bool MakeArguments(const OperationInfo& op, const OpArg& sent, std::vector<OpArg>& out,
+                       std::string& problem) const;
 };
 
 }  // namespace ff

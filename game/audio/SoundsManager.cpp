@@ -40,7 +40,8 @@ FF_REGISTER(SoundsManager) {
         .FF_OP(SetSoundsLevel)
         .FF_OP(SetMusicLevel)
         .FF_OP(SettingsPanel)
-        .FF_OP(SettingsPanelOk);
+        .FF_OP(SettingsPanelOk)
+        .FF_OP(Play_Sound);
 }
 
 void SoundsManager::Awake() {

@@ -1,9 +1,6 @@
 #include "game/play/gameManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,15 +12,12 @@
 #include "game/core/PrefKeys.h"
 #include "game/core/SceneCatalogue.h"
 #include "game/frontend/RateUs.h"
-#include "game/play/TimerText.h"
+#include "game/play/StoryTyper.h"
 
 namespace ff::game {
 
 namespace {
 
-// Index 9 is the last story level; the test has always been "greater than 8".
-constexpr int kLastLevelIndexBefore = 8;
-constexpr float kLowTime = 10;
 constexpr float kButtonLoadSeconds = 5;
 
 // The first few words of a story, for the log line that tells which level is played.
@@ -37,21 +31,6 @@ std::string FirstWords(const std::string& text, int count) {
     }
     if (in >> word) out += " ...";
     return out;
-}
-
-// Length of the UTF-8 character starting at s[i], so typing never splits one.
-std::size_t CharLength(const std::string& s, std::size_t i) {
-    std::size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
-        ++n;
-    return n;
-}
-
-// Coin sums stop at the ends of the saved int instead of wrapping a large balance negative.
-int SaturatingAdd(int a, long long b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -120,23 +99,19 @@ FF_REGISTER(gameManager) {
         .FF_OP(Setting)
         .FF_OP(OpenUrl)
         .FF_OP(OnCoinsCount)
-        .FF_OP(OnCoinPickAtCheckPoint);
+        .FF_OP(OnCoinPickAtCheckPoint)
+        .FF_OP(OnCheckPoint);
 }
 
 // ---- level start -------------------------------------------------------------------------
 
 void gameManager::Awake() {
     gameStatus = GameStatus::Start;
-    if (Prefs::GetInt(keys::FirstPlay) == 0) {
-        Prefs::SetInt(keys::Level_Number, 1);
-        Prefs::SetInt(keys::FirstPlay, 1);
-    }
+    progress().StartFirstRun();
     Time::SetTimeScale(1);
     App::SetTargetFrameRate(60);
     // The authoring editor keeps the scene's level; every player reads the saved one.
-    // The lowest int has no level below it; it stays out of range, and is logged as such.
-    const int saved = Prefs::GetInt(keys::Level_Number);
-    LevelNumber = saved > std::numeric_limits<int>::min() ? saved - 1 : saved;
+    LevelNumber = progress().SavedLevelIndex();
     // A saved index without a player object costs that object only: the level still sets up
     // and publishes its manager for the level's behaviours.
     try {
@@ -192,7 +167,7 @@ void gameManager::Start() {
     }
     Story->SetActive(true);
     hud->SetActive(false);
-    StartCoroutine(TypeText());
+    StartCoroutine(StoryTyper::Type(*this, textComp, objective_text_, sound, letterPause));
 
     AudioListener::SetVolume(1);
     OK_Objective();
@@ -205,19 +180,6 @@ void gameManager::Start() {
         SoundsManager::instance->MusicBehaviour();
     }
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
-}
-
-Routine gameManager::TypeText() {
-    co_await Wait(0.2);
-    message_ = objective_text_;
-    textComp->text.clear();
-    for (std::size_t i = 0; i < message_.size();) {
-        const std::size_t n = CharLength(message_, i);
-        textComp->text.append(message_, i, n);
-        i += n;
-        sound->Play();
-        co_await Wait(letterPause);
-    }
 }
 
 void gameManager::OK_Objective() {
@@ -244,6 +206,10 @@ const LevelsData& gameManager::CurrentLevel() {
     return At(AllLevelsData, LevelNumber, "AllLevelsData");
 }
 
+LevelProgress gameManager::progress() const {
+    return LevelProgress(world().prefs());
+}
+
 // ---- each frame --------------------------------------------------------------------------
 
 void gameManager::Update() {
@@ -257,44 +223,34 @@ void gameManager::Update() {
     });
 }
 
-void gameManager::TimerTick() {
-    const float d = Time::deltaTime();
-    if (!IsTimeStart_) {
-        TimeUi->SetActive(true);
-        IsTimeStart_ = true;
+// The countdown's displays and its fail, as the timer asks for them.
+struct gameManager::TimerScreen final : LevelTimer::Screen {
+    gameManager& m;
+    explicit TimerScreen(gameManager& manager) : m(manager) {}
+
+    void ShowPanel() override { m.TimeUi->SetActive(true); }
+    void Show(const std::string& text) override { m.gamePlayTime->text = text; }
+    void TimeOut() override {
+        m.OnLevelFail();
+        m.timeAlarm->SetActive(false);
+        m.isGameOver_ = true;
     }
-    if (gameTime > 0) {
-        gameTime -= d;
-        // The last step usually overshoots zero: shown as is, it would read "-01:59".
-        const float left = std::max(gameTime, 0.0f);
-        minutes_ = std::floor(left / 60);
-        seconds_ = std::floor(left - minutes_ * 60);
-        miliseconds_ += d * 100;
-        gamePlayTime->text = TimerText(minutes_, seconds_, miliseconds_);
-        if (miliseconds_ > 90) miliseconds_ = 0;
-    }
-    if (gameTime <= 0 && !isGameOver_ && !IsCompleted_) {
-        seconds_ = 0;
-        minutes_ = 0;
-        miliseconds_ = 0;
-        IsTimeOver_ = true;
-        OnLevelFail();
-        timeAlarm->SetActive(false);
-        isGameOver_ = true;
-    }
-    if (gameTime <= kLowTime && !IsTimeLess_ && !IsCompleted_) {
-        timeAlarm->SetActive(true);
-        if (Animator* animator = gamePlayTime->gameObject().GetComponent<Animator>(); animator != nullptr) {
+    void LowTime() override {
+        m.timeAlarm->SetActive(true);
+        GameObject& display = m.gamePlayTime->gameObject();
+        if (Animator* animator = display.GetComponent<Animator>(); animator != nullptr) {
             animator->Play("Timer Txt Anim");
         } else {
-            world().log().Error("gameManager: no Animator on '" + gamePlayTime->gameObject().path() +
-                                "' for the low-time state 'Timer Txt Anim': add one with that state");
+            m.world().log().Error("gameManager: no Animator on '" + display.path() +
+                                  "' for the low-time state 'Timer Txt Anim': add one with that state");
         }
-        IsTimeLess_ = true;
-    } else if (gameTime > kLowTime) {
-        timeAlarm->SetActive(false);
     }
-    if (IsCompleted_) timeAlarm->SetActive(false);
+    void StopAlarm() override { m.timeAlarm->SetActive(false); }
+};
+
+void gameManager::TimerTick() {
+    TimerScreen screen(*this);
+    timer_.Tick(gameTime, Time::deltaTime(), isGameOver_, IsCompleted_, screen);
 }
 
 // ---- outcomes ----------------------------------------------------------------------------
@@ -308,7 +264,7 @@ void gameManager::OnLevelFail() {
 
 Routine gameManager::MissionFailed() {
     Time::SetTimeScale(1);
-    if (IsTimeOver_) {
+    if (timer_.timeOver()) {
         // Only the title: without it the fail dialog still shows, with its own.
         if (GameOverTitile) {
             GameOverTitile->sprite = TimeOverSprite;
@@ -354,12 +310,12 @@ Routine gameManager::MissionCompleted() {
     Time::SetTimeScale(1);
     OnTotalCoinsCount();
     co_await Wait(2);
-    if (LevelNumber > kLastLevelIndexBefore) {
+    if (LevelProgress::IsLastLevel(LevelNumber)) {
         IsLastLevel_ = true;
         At(Dialogs, 2, "Dialogs")->SetActive(true);
     } else {
         // Saved before the dialog shows, so that a dialog the scene left empty costs only itself.
-        AdvanceProgress();
+        progress().Advance(LevelNumber, static_cast<int>(AllLevelsData.size()));
         At(Dialogs, 1, "Dialogs")->SetActive(true);
     }
     isLevelCompButRetry_ = true;
@@ -371,22 +327,13 @@ Routine gameManager::MissionCompleted() {
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }
 
-void gameManager::AdvanceProgress() {
-    const int levelSet = Prefs::GetInt(keys::SceneNumber);
-    if (LevelNumber < static_cast<int>(AllLevelsData.size())) {
-        ++LevelNumber;
-        Prefs::SetInt(keys::Levels(levelSet, LevelNumber), 1);
-        Prefs::SetInt(keys::Level_Number, Prefs::GetInt(keys::Level_Number) + 1);
-    }
-}
-
 void gameManager::OnFailAndRewardComplete() {
-    if (LevelNumber > kLastLevelIndexBefore) {
-        Prefs::SetInt(keys::Level_Number, 10);
+    if (LevelProgress::IsLastLevel(LevelNumber)) {
+        progress().KeepLastLevel();
         IsLastLevel_ = true;
         return;
     }
-    AdvanceProgress();
+    progress().Advance(LevelNumber, static_cast<int>(AllLevelsData.size()));
 }
 
 // ---- dialog and HUD buttons --------------------------------------------------------------
@@ -399,13 +346,9 @@ void gameManager::Next() {
 
 void gameManager::Retry() {
     if (IsLastLevel_) {
-        Prefs::SetInt(keys::Level_Number, 10);
-    } else if (isLevelCompButRetry_ && LevelNumber < static_cast<int>(AllLevelsData.size())) {
-        // Undo the progress step so that the reload replays the level; the next stays unlocked.
-        const int levelSet = Prefs::GetInt(keys::SceneNumber);
-        --LevelNumber;
-        Prefs::SetInt(keys::Levels(levelSet, LevelNumber), 1);
-        Prefs::SetInt(keys::Level_Number, Prefs::GetInt(keys::Level_Number) - 1);
+        progress().KeepLastLevel();
+    } else if (isLevelCompButRetry_ &&
+               progress().StepBack(LevelNumber, static_cast<int>(AllLevelsData.size()))) {
         // Once: a second press while the reload waits must not take a second step back.
         isLevelCompButRetry_ = false;
     }
@@ -464,7 +407,7 @@ Routine gameManager::LoadingWait(SceneTarget scene, float TimeToLoad) {
 // ---- coins and checkpoints ---------------------------------------------------------------
 
 void gameManager::OnCoinsCount(int Count) {
-    CoinsPicked_ = SaturatingAdd(CoinsPicked_, Count);
+    CoinsPicked_ = LevelProgress::AddCoins(CoinsPicked_, Count);
     ShowText(CoinsCountTxt, std::to_string(CoinsPicked_));
 }
 
@@ -479,9 +422,7 @@ void gameManager::OnCheckPoint(int TotalCheckPoints, int ClearedCeckPoints) {
 
 void gameManager::OnTotalCoinsCount() {
     ShowText(CoinsCountTxt, std::to_string(CoinsPicked_));
-    Prefs::SetInt(keys::Cash,
-                  SaturatingAdd(Prefs::GetInt(keys::Cash), static_cast<long long>(CoinsPicked_) + 100));
-    TotalCoinsPicked_ = Prefs::GetInt(keys::Cash);
+    TotalCoinsPicked_ = progress().SaveCoins(CoinsPicked_);
     ShowText(TotalCoinsCountTxt, std::to_string(TotalCoinsPicked_));
 }
 

@@ -14,6 +14,8 @@
 #include "game/core/LoadingScreen.h"
 #include "game/core/RepeatedFault.h"
 #include "game/play/GameStatus.h"
+#include "game/play/LevelProgress.h"
+#include "game/play/LevelTimer.h"
 #include "game/play/LevelsData.h"
 
 namespace ff::game {
@@ -21,7 +23,8 @@ namespace ff::game {
 // Runs one story level of the gun level scene: reads the level and the player from the saved
 // progress, types the story, runs the countdown, and ends the run in a fail, a revive offer or
 // a completion that saves progress and coins. Next and retry reload the scene, so every level
-// gets a new manager.
+// gets a new manager. The countdown (LevelTimer), the saved progress (LevelProgress) and the
+// typing (StoryTyper) are units of their own; this class keeps the run's flow.
 class gameManager : public Behaviour {
     FF_CLASS(gameManager, Behaviour)
 public:
@@ -44,9 +47,7 @@ public:
     float gameTime = 0;
 
 private:
-    float miliseconds_ = 0;  // a running counter of the display, not the true fraction
-    float seconds_ = 0;
-    float minutes_ = 0;
+    LevelTimer timer_;
     int CoinsPicked_ = 0;
     int TotalCoinsPicked_ = 0;
 
@@ -58,9 +59,6 @@ public:
 
 private:
     bool isGameOver_ = false;
-    bool IsTimeStart_ = false;
-    bool IsTimeOver_ = false;
-    bool IsTimeLess_ = false;
     bool isLevelCompButRetry_ = false;
 
 public:
@@ -81,11 +79,6 @@ private:
 
 public:
     Ref<Text> textComp;
-
-private:
-    std::string message_;
-
-public:
     std::vector<std::string> StoryTxt;
     Ref<GameObject> hud;
     std::vector<Ref<GameObject>> Player;
@@ -151,13 +144,13 @@ public:
     [[nodiscard]] int coinsPicked() const { return CoinsPicked_; }
 
 private:
+    struct TimerScreen;
+
     void onControlsHud(bool IsActive);
     void TimerTick();
     void OnTotalCoinsCount();
     void ShowText(const Ref<Text>& display, const std::string& text);
-    // Moves the saved progress one level on (completion and rewarded completion).
-    void AdvanceProgress();
-    Routine TypeText();
+    [[nodiscard]] LevelProgress progress() const;
     Routine MissionFailed();
     Routine MissionRevive();
     Routine MissionCompleted();

@@ -26,7 +26,7 @@ public:
     }
 };
 FF_REGISTER(QuitAfter) {
-    t.Field("frames", &QuitAfter::frames);
+    t.FF_FIELD(frames);
 }
 
 // Asks for a one-frame line every frame.

@@ -35,7 +35,7 @@ public:
     void Pause() { pause->SetActive(true); }
 };
 FF_REGISTER(PlayerShotDialogs) {
-    t.Field("pause", &PlayerShotDialogs::pause).Operation("Pause", &PlayerShotDialogs::Pause);
+    t.FF_FIELD(pause).FF_OP(Pause);
 }
 
 struct Rgb {

@@ -33,9 +33,9 @@ public:
     }
 };
 FF_REGISTER(AnimReentryProbe) {
-    t.Field("reenter", &AnimReentryProbe::reenter)
-        .Operation("Again", &AnimReentryProbe::Again)
-        .Operation("Strip", &AnimReentryProbe::Strip);
+    t.FF_FIELD(reenter)
+        .FF_OP(Again)
+        .FF_OP(Strip);
 }
 
 // Does `action` to the animator that enters its state.
@@ -52,7 +52,7 @@ public:
     }
 };
 FF_REGISTER(AnimMeddler) {
-    t.Field("action", &AnimMeddler::action);
+    t.FF_FIELD(action);
 }
 
 namespace {

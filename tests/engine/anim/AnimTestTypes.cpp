@@ -17,11 +17,12 @@ std::map<const void*, std::set<const Animator*>>& AnimOwners() {
 }
 
 FF_REGISTER(AnimProbe) {
-    t.Operation("Hit", &AnimProbe::Hit)
-        .Operation("HitInt", &AnimProbe::HitInt)
-        .Operation("HitFloat", &AnimProbe::HitFloat)
-        .Operation("HitString", &AnimProbe::HitString)
-        .Operation("Vanish", &AnimProbe::Vanish);
+    t.FF_OP(Hit)
+        .FF_OP(HitInt)
+        .FF_OP(HitFloat)
+        .FF_OP(HitString)
+        .FF_OP(HitPair)
+        .FF_OP(Vanish);
 }
 
 namespace {
@@ -42,13 +43,16 @@ void AnimProbe::HitFloat(float value) {
 void AnimProbe::HitString(std::string value) {
     calls.push_back("HitString(" + value + ")" + Frame());
 }
+void AnimProbe::HitPair(int count, std::string what) {
+    calls.push_back("HitPair(" + std::to_string(count) + "," + what + ")" + Frame());
+}
 void AnimProbe::Vanish() {
     calls.push_back("Vanish" + Frame());
     Destroy(&gameObject());
 }
 
 FF_REGISTER(AnimIkProbe) {
-    t.Field("active", &AnimIkProbe::active);
+    t.FF_FIELD(active);
 }
 
 void AnimIkProbe::OnAnimatorIK(int layer) {
@@ -64,7 +68,7 @@ void AnimIkProbe::OnAnimatorIK(int layer) {
 }
 
 FF_REGISTER(AnimTraceBehaviour) {
-    t.Field("label", &AnimTraceBehaviour::label).Field("fail", &AnimTraceBehaviour::fail);
+    t.FF_FIELD(label).FF_FIELD(fail);
 }
 
 std::string AnimName(int hash) {

@@ -26,6 +26,7 @@ public:
     void HitInt(int value);
     void HitFloat(float value);
     void HitString(std::string value);
+    void HitPair(int count, std::string what);
     void Vanish();  // destroys its object
     std::vector<std::string> calls;
 };

@@ -195,5 +195,31 @@ TEST_F(AnimationTest, NothingAdvancesWhileDisabledOrPaused) {
     EXPECT_EQ(walk->time(), paused);
 }
 
+// An event can pass several arguments; a list that does not fit is reported once and skipped.
+TEST_F(AnimationTest, EventsPassSeveralArguments) {
+    AnimationClip pair;
+    pair.SetId("anim/Pair");
+    pair.length = 0.2f;
+    pair.events = {AnimationEvent{}, AnimationEvent{}};
+    pair.events[0].functionName = "HitPair";
+    pair.events[0].arguments.resize(2);
+    pair.events[0].arguments[0].argument = BindingArgument::Int;
+    pair.events[0].arguments[0].intValue = 3;
+    pair.events[0].arguments[1].argument = BindingArgument::String;
+    pair.events[0].arguments[1].stringValue = "claws";
+    pair.events[1] = pair.events[0];
+    pair.events[1].time = 0.1f;
+    pair.events[1].arguments.pop_back();
+    ASSERT_EQ(pair.Prepare(), "");
+    anim->AddClip(&pair);
+    probe->calls.clear();
+    ASSERT_TRUE(anim->Play("Pair"));
+    w.Step(0.05, 4);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"HitPair(3,claws)" + at(2)}));
+    EXPECT_TRUE(w.log().Contains("animation event 'HitPair' of clip 'Pair' on '/Wolf' passes (Int), but "
+                                 "AnimProbe.HitPair takes (int, string): change the event's argument"))
+        << w.errors();
+}
+
 }  // namespace
 }  // namespace ff

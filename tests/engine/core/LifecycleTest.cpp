@@ -172,7 +172,7 @@ public:
     }
 };
 FF_REGISTER(NeedsTarget) {
-    t.Field("target", &NeedsTarget::target);
+    t.FF_FIELD(target);
 }
 
 TEST(Lifecycle, MissingReferenceIsLoggedOncePerCallbackAndTheFrameGoesOn) {

@@ -209,7 +209,7 @@ public:
     void Sound() { ++sounds; }
 };
 FF_REGISTER(Named) {
-    t.Operation("Sound", &Named::Sound);
+    t.FF_OP(Sound);
 }
 
 TEST(TimedCalls, ByNameThroughTheReflectionTable) {

@@ -142,11 +142,11 @@ public:
     }
 };
 FF_REGISTER(Holder) {
-    t.Field("speed", &Holder::speed)
-        .Field("counts", &Holder::counts)
-        .Field("inside", &Holder::inside)
-        .Field("outside", &Holder::outside)
-        .Field("self", &Holder::self);
+    t.FF_FIELD(speed)
+        .FF_FIELD(counts)
+        .FF_FIELD(inside)
+        .FF_FIELD(outside)
+        .FF_FIELD(self);
 }
 
 TEST(Instantiate, CopiesFieldsChildrenAndRemapsInnerReferences) {

@@ -15,7 +15,7 @@ public:
     Ref<Object> value;
 };
 FF_REGISTER(AnyRefSlot) {
-    t.Field("value", &AnyRefSlot::value);
+    t.FF_FIELD(value);
 }
 
 // A reference to any object at all: a scene object, a component or an asset.
@@ -26,7 +26,7 @@ public:
     std::vector<AnyRefSlot> slots;
 };
 FF_REGISTER(AnyRefHolder) {
-    t.Field("any", &AnyRefHolder::any).Field("slots", &AnyRefHolder::slots);
+    t.FF_FIELD(any).FF_FIELD(slots);
 }
 
 TEST(AnyRefTest, ObjectReferenceTakesAnObjectOrAnAsset) {

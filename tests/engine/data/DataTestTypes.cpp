@@ -3,46 +3,46 @@
 namespace ff {
 
 FF_REGISTER(SampleTexture) {
-    t.Field("width", &SampleTexture::width);
+    t.FF_FIELD(width);
 }
 FF_REGISTER(SampleMaterial) {
-    t.Field("color", &SampleMaterial::color).Field("texture", &SampleMaterial::texture);
+    t.FF_FIELD(color).FF_FIELD(texture);
 }
 FF_REGISTER(SampleMesh) {
-    t.Field("vertices", &SampleMesh::vertices);
+    t.FF_FIELD(vertices);
 }
 FF_REGISTER(SampleStats) {
-    t.Field("hp", &SampleStats::hp).Field("armor", &SampleStats::armor).Field("skin", &SampleStats::skin);
+    t.FF_FIELD(hp).FF_FIELD(armor).FF_FIELD(skin);
 }
 FF_REGISTER(SampleLight) {
-    t.Field("intensity", &SampleLight::intensity).Field("color", &SampleLight::color);
+    t.FF_FIELD(intensity).FF_FIELD(color);
 }
 FF_REGISTER(SampleKinds) {
-    t.Field("flag", &SampleKinds::flag)
-        .Field("count", &SampleKinds::count)
-        .Field("speed", &SampleKinds::speed)
-        .Field("title", &SampleKinds::title)
-        .Field("v2", &SampleKinds::v2)
-        .Field("v3", &SampleKinds::v3)
-        .Field("v4", &SampleKinds::v4)
-        .Field("turn", &SampleKinds::turn)
-        .Field("tint", &SampleKinds::tint)
-        .Field("size", &SampleKinds::size)
-        .Field("numbers", &SampleKinds::numbers)
-        .Field("stats", &SampleKinds::stats)
-        .Field("waves", &SampleKinds::waves)
-        .Field("material", &SampleKinds::material);
+    t.FF_FIELD(flag)
+        .FF_FIELD(count)
+        .FF_FIELD(speed)
+        .FF_FIELD(title)
+        .FF_FIELD(v2)
+        .FF_FIELD(v3)
+        .FF_FIELD(v4)
+        .FF_FIELD(turn)
+        .FF_FIELD(tint)
+        .FF_FIELD(size)
+        .FF_FIELD(numbers)
+        .FF_FIELD(stats)
+        .FF_FIELD(waves)
+        .FF_FIELD(material);
 }
 FF_REGISTER(SampleLinks) {
-    t.Field("object", &SampleLinks::object)
-        .Field("target", &SampleLinks::target)
-        .Field("light", &SampleLinks::light)
-        .Field("material", &SampleLinks::material)
-        .Field("prefab", &SampleLinks::prefab)
-        .Field("lights", &SampleLinks::lights);
+    t.FF_FIELD(object)
+        .FF_FIELD(target)
+        .FF_FIELD(light)
+        .FF_FIELD(material)
+        .FF_FIELD(prefab)
+        .FF_FIELD(lights);
 }
 FF_REGISTER(SampleChecked) {
-    t.Field("operation", &SampleChecked::operation);
+    t.FF_FIELD(operation);
 }
 FF_REGISTER(SampleAbstract) {}
 FF_REGISTER(SampleThrows) {}

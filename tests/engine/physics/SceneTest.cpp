@@ -18,10 +18,10 @@ public:
 };
 
 FF_REGISTER(PhysFieldProbe) {
-    t.Field("push", &PhysFieldProbe::push)
-        .Field("detection", &PhysFieldProbe::detection)
-        .Field("attackZone", &PhysFieldProbe::attackZone)
-        .Field("body", &PhysFieldProbe::body);
+    t.FF_FIELD(push)
+        .FF_FIELD(detection)
+        .FF_FIELD(attackZone)
+        .FF_FIELD(body);
 }
 
 namespace {

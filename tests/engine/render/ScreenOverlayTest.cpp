@@ -20,7 +20,7 @@ public:
     }
 };
 FF_REGISTER(OverlayProbe) {
-    t.Field("mark", &OverlayProbe::mark).Field("marks", &OverlayProbe::marks);
+    t.FF_FIELD(mark).FF_FIELD(marks);
 }
 
 namespace {

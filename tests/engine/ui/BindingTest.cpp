@@ -67,6 +67,12 @@ const Call kCalls[] = {
      "TakeText:Title"},
     {"Asset", "TakeSprite", R"(, "argument": "Object", "assetValue": "sprites/Title")",
      "TakeSprite:sprites/Title"},
+    {"EnumByName", "TakeKind", R"(, "argument": "String", "stringValue": "Float")", "TakeKind:3"},
+    {"EnumByValue", "TakeKind", R"(, "argument": "Int", "intValue": 5)", "TakeKind:5"},
+    {"FourArguments", "TakeFour",
+     R"(, "arguments": [{"argument": "Int", "intValue": 2}, {"argument": "Float", "floatValue": 1.5},
+        {"argument": "String", "stringValue": "x"}, {"argument": "Object", "objectValue": "/Title"}])",
+     "TakeFour:2,1.5,x,Title"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ClickBindingTest, ::testing::ValuesIn(kCalls),
@@ -113,7 +119,7 @@ const BadBinding kBadBindings[] = {
     {"UnknownOperationNamedInTheSecondBinding", ButtonWith(ProbeCall("Ping") + ", " + ProbeCall("takeInt")),
      "field 'onClick[1]': UiProbe has no operation 'takeInt' (did you mean 'TakeInt'?)"},
     {"OperationWithNothingNear", ButtonWith(ProbeCall("Explode")),
-     "UiProbe has no operation 'Explode': declare it with Operation() in its FF_REGISTER"},
+     "UiProbe has no operation 'Explode': declare it with FF_OP() in its FF_REGISTER"},
     {"UnknownComponent", ButtonWith(R"({"target": "/Probe", "component": "UiProbr", "operation": "Ping"})"),
      "field 'onClick[0]': unknown component class 'UiProbr' (did you mean 'UiProbe'?)"},
     {"ComponentMissingOnTarget",
@@ -132,6 +138,20 @@ const BadBinding kBadBindings[] = {
      "operation 'TakeText' takes an object Text, and '/Probe' has none"},
     {"ObjectWithNothing", ButtonWith(ProbeCall("TakeObject", R"(, "argument": "Object")")),
      "neither \"objectValue\" nor \"assetValue\" refers to anything"},
+    {"TooFewArguments", ButtonWith(ProbeCall("TakeFour", R"(, "arguments": [{"argument": "Int"}])")),
+     "field 'onClick[0]': operation 'TakeFour' takes 4 arguments (int, float, string, GameObject), but the "
+     "binding gives 1: list one per argument in \"arguments\""},
+    {"ArgumentOfTheWrongKind",
+     ButtonWith(ProbeCall("TakeFour", R"(, "arguments": [{"argument": "Int"}, {"argument": "String"},
+        {"argument": "String"}, {"argument": "Object", "objectValue": "/Title"}])")),
+     "operation 'TakeFour' takes a float as argument 2, but the binding gives a string: write \"argument\": "
+     "\"Float\" with \"floatValue\""},
+    {"BothArgumentForms",
+     ButtonWith(ProbeCall("TakeFour", R"(, "argument": "Int", "arguments": [{"argument": "Int"}])")),
+     "the arguments are given both in \"argument\" and in \"arguments\": keep one"},
+    {"EnumValueUnknown", ButtonWith(ProbeCall("TakeKind", R"(, "argument": "String", "stringValue": "Flaot")")),
+     "operation 'TakeKind' takes a BindingArgument, and 'Flaot' is none of its values (None, Bool, Int, Float, "
+     "String, Object, Dynamic)"},
     {"DynamicOnAClick", ButtonWith(ProbeCall("TakeFloat", R"(, "argument": "Dynamic")")),
      "\"argument\": \"Dynamic\" passes the widget's value, but this event sends none"},
     {"DynamicOfTheWrongType",

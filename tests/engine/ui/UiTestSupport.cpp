@@ -3,15 +3,17 @@
 namespace ff {
 
 FF_REGISTER(UiProbe) {
-    t.Operation("Ping", &UiProbe::Ping)
-        .Operation("TakeBool", &UiProbe::TakeBool)
-        .Operation("TakeInt", &UiProbe::TakeInt)
-        .Operation("TakeFloat", &UiProbe::TakeFloat)
-        .Operation("TakeString", &UiProbe::TakeString)
-        .Operation("TakeObject", &UiProbe::TakeObject)
-        .Operation("TakeText", &UiProbe::TakeText)
-        .Operation("TakeSprite", &UiProbe::TakeSprite)
-        .Operation("Boom", &UiProbe::Boom);
+    t.FF_OP(Ping)
+        .FF_OP(TakeBool)
+        .FF_OP(TakeInt)
+        .FF_OP(TakeFloat)
+        .FF_OP(TakeString)
+        .FF_OP(TakeObject)
+        .FF_OP(TakeText)
+        .FF_OP(TakeSprite)
+        .FF_OP(Boom)
+        .FF_OP(TakeFour)
+        .FF_OP(TakeKind);
 }
 
 }  // namespace ff

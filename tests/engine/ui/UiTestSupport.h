@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/BindingValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -34,6 +35,12 @@ public:
     void TakeText(Text* t) { calls.push_back("TakeText:" + (t ? t->gameObject().name() : "null")); }
     void TakeSprite(Sprite* s) { calls.push_back("TakeSprite:" + (s ? s->id() : "null")); }
     void Boom() { throw std::runtime_error("probe exploded"); }
+    void TakeFour(int i, float f, std::string s, GameObject* go) {
+        std::ostringstream o;
+        o << "TakeFour:" << i << "," << f << "," << s << "," << (go ? go->name() : "null");
+        calls.push_back(o.str());
+    }
+    void TakeKind(BindingArgument k) { calls.push_back("TakeKind:" + std::to_string(static_cast<int>(k))); }
 };
 
 // A RectTransform of the given size, its centre offset from the centre of its parent.
