@@ -89,8 +89,8 @@ public:
     // Slots made so far, live or free: every number handed out is below it.
     [[nodiscard]] uint32_t slotCount() const { return static_cast<uint32_t>(values_.size()); }
 
-    // The end of a walk is wherever the slots end when it is reached, so slots added during
-    // a walk are visited.
+    // The end of a walk is wherever the slots end when the walk steps past its last live slot,
+    // so slots added during a walk are visited.
     struct End {};
 
     template <class List, class V>
@@ -105,17 +105,19 @@ public:
             return *this;
         }
         [[nodiscard]] uint32_t index() const { return index_; }
-        friend bool operator==(const Walker& w, End) { return w.Done(); }
+        friend bool operator==(const Walker& w, End) { return w.done_; }
 
     private:
-        [[nodiscard]] bool Done() const { return index_ >= list_->meta_.size(); }
         void Skip() {
             const auto& meta = list_->meta_;
-            while (index_ < meta.size() && !meta[index_].live)
+            const std::size_t n = meta.size();
+            while (index_ < n && !meta[index_].live)
                 ++index_;
+            done_ = index_ >= n;
         }
         List* list_;
         uint32_t index_;
+        bool done_ = false;
     };
     using iterator = Walker<SlotList, T>;
     using const_iterator = Walker<const SlotList, const T>;

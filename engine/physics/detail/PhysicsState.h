@@ -338,9 +338,6 @@ struct PhysicsWorld::Impl {
 
     // ---------------------------------------------------------------- Shapes.cpp: colliders
 
-    // `kind` is the collider's known shape kind, or -1 to work it out.
-    static detail::ShapeKey KeyOf(const Collider& c, const CharacterController* cc, int kind = -1);
-    static std::unique_ptr<btConvexShape> MakeShape(const detail::ShapeKey& k);
     void ReportBadSize(const Collider& c) const;
     void Unplace(int slot);
     void MarkPending(int slot);

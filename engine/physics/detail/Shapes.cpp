@@ -12,8 +12,11 @@ namespace ff {
 
 using namespace detail;
 
-// `kind` is the collider's known shape kind, or -1 to work it out.
-ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& c, const CharacterController* cc, int kind) {
+namespace {
+
+// `kind` is the collider's known shape kind, or -1 to work it out. Inline: it runs for every
+// collider at every step.
+inline ShapeKey KeyOf(const Collider& c, const CharacterController* cc, int kind = -1) {
     ShapeKey k;
     const Vector3 s = c.transform().lossyScale();
     k.scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -36,7 +39,7 @@ ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& c, const CharacterController*
     return k;
 }
 
-std::unique_ptr<btConvexShape> PhysicsWorld::Impl::MakeShape(const ShapeKey& k) {
+std::unique_ptr<btConvexShape> MakeShape(const ShapeKey& k) {
     const Vector3& e = k.extents;
     switch (k.kind) {
         case kBox: {
@@ -60,6 +63,8 @@ std::unique_ptr<btConvexShape> PhysicsWorld::Impl::MakeShape(const ShapeKey& k) 
             return nullptr;
     }
 }
+
+}  // namespace
 
 // Bad sizes are used clamped; say so once per build of the shape.
 void PhysicsWorld::Impl::ReportBadSize(const Collider& c) const {
