@@ -12,6 +12,7 @@
 #include "engine/data/SceneData.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screen.h"
+#include "game/fx/GizmoPass.h"
 
 namespace ff::app {
 
@@ -93,6 +94,7 @@ void GameSession::Step(double seconds) {
     if (DebugDraw* debug = world_->FindSystem<DebugDraw>()) debug->EndFrame();
     if (replay_) replay_->Feed(*world_, realTime() + seconds);
     world_->Step(seconds);
+    if (options_.gizmos) game::DrawSceneGizmos(*world_);
     ++frames_;
 }
 

@@ -78,6 +78,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
         ->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_flag("--fps", o.showFps, "Show the frame rate in a corner");
+    cli.add_flag("--gizmos", o.gizmos, "Draw the debug gizmos and lines of the scene (markers, paths, colliders)");
     cli.add_option("--input", o.inputScript, "Replay the timed pointer and key events of this file")
         ->check(CLI::ExistingFile);
     cli.add_option_function<std::vector<std::string>>(

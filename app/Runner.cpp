@@ -66,7 +66,9 @@ int RunHeadless(const Options& o, std::ostream& out, std::chrono::steady_clock::
     auto shoot = [&] {
         for (const ScreenshotRequest& shot : session.TakeDueScreenshots()) {
             context->MakeCurrent();
-            renderer->Render(world, o.width, o.height);
+            RenderOptions drawn;
+            drawn.debugLines = o.gizmos;
+            renderer->Render(world, o.width, o.height, drawn);
             shotsWritten = WriteScreenshot(shot.path, o.width, o.height, world.log()) && shotsWritten;
         }
     };
@@ -184,7 +186,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         // back buffer holds nothing to read, so a screenshot frame is always drawn.
         const std::vector<ScreenshotRequest> shots = session.TakeDueScreenshots();
         if (!shots.empty()) renderer.Invalidate();
-        const bool drawn = renderer.Render(world, dw, dh, RenderOptions{false, fpsText});
+        const bool drawn = renderer.Render(world, dw, dh, RenderOptions{o.gizmos, fpsText});
         for (const ScreenshotRequest& shot : shots)
             shotsWritten = WriteScreenshot(shot.path, dw, dh, world.log()) && shotsWritten;
         if (drawn) window->Swap();

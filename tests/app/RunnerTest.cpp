@@ -196,9 +196,32 @@ TEST(Runner, DebugLinesDoNotPileUpInARunThatDrawsNothing) {
     EXPECT_EQ(debug.lines().size(), 1u) << "only this frame's line";
 }
 
+// Gizmos come only with --gizmos: then each frame adds its markers' shapes, and they last
+// that frame; without it nothing is collected.
+TEST(Runner, GizmosAreDrawnOnlyWhenAskedFor) {
+    TempAssets assets;
+    assets.Write("scenes/Main.json",
+                 R"({"objects": [{"name": "Goal", "components": [{"type": "DrawGizmos", "fields": {"Radius": 1}}]}]})");
+    for (const bool gizmos : {false, true}) {
+        SCOPED_TRACE(gizmos);
+        app::Options o;
+        o.assetDir = assets.root.string();
+        o.dataDir = (assets.root / "d").string();
+        o.gizmos = gizmos;
+        std::ostringstream out;
+        app::GameSession session(o, out);
+        ASSERT_FALSE(session.Open(0.1).has_value()) << out.str();
+        for (int i = 0; i < 3; ++i)
+            session.Step(0.1);
+        const DebugDraw* debug = session.world().FindSystem<DebugDraw>();
+        const std::size_t lines = debug != nullptr ? debug->lines().size() : 0;
+        EXPECT_EQ(lines, gizmos ? 72u : 0u);  // three circles of 24 segments, one frame's worth
+    }
+}
+
 TEST(Runner, WindowAndPictureOptionsAreRead) {
     std::vector<const char*> argv{"fangforge",    "--size",      "720x1280",     "--fullscreen", "--fps",
-                                  "--screenshot", "a@b.png@2.5", "--screenshot", "first.png@0"};
+                                  "--gizmos",     "--screenshot", "a@b.png@2.5", "--screenshot", "first.png@0"};
     app::Options o;
     std::ostringstream out, err;
     ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), o, out, err)) << err.str();
@@ -206,6 +229,7 @@ TEST(Runner, WindowAndPictureOptionsAreRead) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.showFps);
+    EXPECT_TRUE(o.gizmos);
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[0].path, "a@b.png");  // the last '@' splits
     EXPECT_DOUBLE_EQ(o.screenshots[0].at, 2.5);
@@ -229,7 +253,7 @@ TEST(Runner, HelpListsEveryOption) {
     EXPECT_EQ(RunProgram({"--help"}, out, err), 0);
     for (const char* option :
          {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets", "--seed", "--offline",
-          "--verbose", "--size", "--fullscreen", "--fps", "--input", "--screenshot"})
+          "--verbose", "--size", "--fullscreen", "--fps", "--gizmos", "--input", "--screenshot"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
