@@ -35,7 +35,9 @@ void LocationMarker::Update() {
     const float maxX = W - minX;
     const float minY = h * 0.5f;
     const float maxY = H + 70 - minX;
-    const Transform& viewer = *targets;
+    // A marker placed inside a prefab cannot name the scene's camera: without a viewer it
+    // measures from the camera the player sees through.
+    const Transform& viewer = targets ? *targets : camera->transform();
     if (Vector3::Dot(here - viewer.position(), viewer.forward()) < 0)
         p.x = p.x < static_cast<float>(screenWidth / 2) ? maxX : minX;
     // The low bound first: on a screen too narrow for the marker it ends at the high one.

@@ -12,6 +12,7 @@
 #include "game/fx/EffectsContainer.h"
 #include "game/fx/GizmoPass.h"
 #include "game/fx/HingeJointConnection.h"
+#include "game/fx/LocationMarker.h"
 #include "game/fx/Readme.h"
 #include "game/fx/TagManager.h"
 #include "game/fx/TimeHandler.h"
@@ -55,6 +56,12 @@ TEST(SceneUtilitiesTest, TheLocationMarkerFollowsTheGoalAndShowsWholeMetres) {
     w.Step();
     EXPECT_NEAR(MarkerCentre(w).x, 540 - 105, 1);
     EXPECT_EQ(w.Get<Text>("/Canvas/Marker/Meter")->text, "200m");
+    // Without a viewer of its own it measures from the main camera.
+    w.Find("/Camera")->transform().SetPosition({0, 0, -10});
+    w.Get<LocationMarker>("/Goal")->targets = nullptr;
+    w.Find("/Goal")->transform().SetPosition({0, 0, 20.5f});
+    w.Step();
+    EXPECT_EQ(w.Get<Text>("/Canvas/Marker/Meter")->text, "30m");
 }
 
 // Behind the viewer the camera sees the goal mirrored, and the marker flips to the other edge
