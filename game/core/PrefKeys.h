@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ inline constexpr std::string_view RateUsDone = "RateUsDone";
 inline constexpr std::string_view Demo = "Demo";
 inline constexpr std::string_view CarTutorial = "CarTutorial";
 inline constexpr std::string_view RoboTutorial = "RoboTutorial";
+// The three switches a first run turns on (then "FirstTime" = 1), in the order they are written.
+inline constexpr std::array<std::string_view, 3> FirstRunSwitches = {Music, Sound, Vibration};
 
 // Key families: a prefix and decimal numbers. Negative numbers never occur in play; they are
 // written as the store would see them, so a bad index shows up as its own odd key.
