@@ -39,8 +39,9 @@ inline constexpr std::string_view RoboTutorial = "RoboTutorial";
 // The three switches a first run turns on (then "FirstTime" = 1), in the order they are written.
 inline constexpr std::array<std::string_view, 3> FirstRunSwitches = {Music, Sound, Vibration};
 
-// Key families: a prefix and decimal numbers. Negative numbers never occur in play; they are
-// written as the store would see them, so a bad index shows up as its own odd key.
+// Key families: a prefix and numbers in plain decimal (no sign, no leading zeros). A negative
+// number (a corrupt save, a bad scene index) has no key: it throws std::out_of_range naming the
+// family, which the frame loop logs, so nothing is ever written under a key no screen reads.
 // "levels_<set>_<index>" = 1: that level of that set is unlocked.
 std::string Levels(int levelSet, int levelIndex);
 // "BuyItem_<index>" = 1: the item is owned (shared by the gun and character stores).

@@ -48,11 +48,7 @@ FF_REGISTER(MainMenuController) {
 
 void MainMenuController::Awake() {
     Time::SetTimeScale(1);
-    if (instance && instance.get() != this && !instance->destroying()) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    instance.Claim(*this);
 }
 
 void MainMenuController::Start() {

@@ -21,7 +21,8 @@ public:
     Ref<GameObject> SettingsPanel;  // hidden by Settongs_ok
     std::vector<Ref<GameObject>> MainMenu;  // shown and hidden together
     Ref<GameObject> Loading;
-    static inline Ref<MainMenuController> instance{"MainMenuController::instance"};
+    // A second controller destroys its own object as it wakes.
+    static inline Singleton<MainMenuController, kDestroyLaterInAwake> instance{"MainMenuController::instance"};
     float speedMultiplier = 0;  // not read
 
 private:

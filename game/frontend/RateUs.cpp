@@ -18,7 +18,7 @@ FF_REGISTER(RateUs) {
 
 // Published as it wakes, so the level's first completion has a prompt to ask.
 void RateUs::Awake() {
-    instance = this;
+    instance.Claim(*this);
 }
 
 void RateUs::Validate(std::vector<std::string>& problems) const {
@@ -26,7 +26,7 @@ void RateUs::Validate(std::vector<std::string>& problems) const {
 }
 
 void RateUs::CheckForRateUs() {
-    instance = this;
+    instance.Claim(*this);
     if (Prefs::GetInt(keys::RateUsDone) != 0) return;
     ++RateUsCount;
     if (RateUsCount > kChecksBeforePopup) RateUsPopup->SetActive(true);

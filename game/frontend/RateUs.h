@@ -15,7 +15,9 @@ public:
     // Checks made in this run of the app; not saved.
     static inline int RateUsCount = 0;
     Ref<GameObject> RateUsPopup;
-    static inline Ref<RateUs> instance;
+    // The prompt that made the last check; published as it wakes, so the first check of a
+    // run has a prompt to go to.
+    static inline Singleton<RateUs, kAlwaysOverwrite> instance{"RateUs::instance"};
     std::string StorePageUrl;  // the store's web page of an app, without its "id" query
 
     void Awake() override;
