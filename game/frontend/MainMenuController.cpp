@@ -99,7 +99,8 @@ void MainMenuController::PlayBtn() {
         if (DontDestroy::instance->PlayBtnSound) {
             DontDestroy::instance->PlayBtnSound->Play();
         } else {
-            world().log().Error(DontDestroy::instance->DebugName() + ": PlayBtnSound is empty: the play button is silent");
+            world().log().Error(DontDestroy::instance->DebugName() +
+                                ": PlayBtnSound is empty: the play button is silent");
         }
     }
     OnMainMenu(false);

@@ -18,11 +18,12 @@ class MainMenuController : public Behaviour {
 public:
     Ref<GameObject> ExitPanel;
     Ref<GameObject> PrivacyPanel;
-    Ref<GameObject> SettingsPanel;  // hidden by Settongs_ok
+    Ref<GameObject> SettingsPanel;          // hidden by Settongs_ok
     std::vector<Ref<GameObject>> MainMenu;  // shown and hidden together
     Ref<GameObject> Loading;
     // A second controller destroys its own object as it wakes.
-    static inline Singleton<MainMenuController, kDestroyLaterInAwake> instance{"MainMenuController::instance"};
+    static inline Singleton<MainMenuController, kDestroyLaterInAwake> instance{
+        "MainMenuController::instance"};
     float speedMultiplier = 0;  // not read
 
 private:

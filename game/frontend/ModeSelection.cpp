@@ -42,8 +42,9 @@ void ModeSelection::SelectMode(int SelectNum) {
         const auto index = static_cast<std::size_t>(SelectNum);
         if (GameObject* highlight = Highlight(*this, ModeBtns[index], index)) highlight->SetActive(true);
     } else {
-        world().log().Error(DebugName() + ": mode " + std::to_string(SelectNum) + " has no button among the " +
-                            std::to_string(ModeBtns.size()) + " of ModeBtns: bind each button to its mode number");
+        world().log().Error(DebugName() + ": mode " + std::to_string(SelectNum) +
+                            " has no button among the " + std::to_string(ModeBtns.size()) +
+                            " of ModeBtns: bind each button to its mode number");
     }
     if (SelectNum == 1) {
         Scenes::LoadScene(std::string(scenes::kSaberSelection));

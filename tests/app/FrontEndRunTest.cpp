@@ -30,15 +30,17 @@ class FrontEndRun : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("ff-frontend-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ff-frontend-run-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     PlayerRun Play(std::vector<std::string> args) {
-        args.insert(args.begin(), {"fangforge", "--headless", "--assets", HeadlessWorld::DefaultAssetRoot().string(),
-                                   "--data-dir", (dir_ / "save").string()});
+        args.insert(args.begin(),
+                    {"fangforge", "--headless", "--assets", HeadlessWorld::DefaultAssetRoot().string(),
+                     "--data-dir", (dir_ / "save").string()});
         std::vector<const char*> argv;
         for (const std::string& a : args)
             argv.push_back(a.c_str());
@@ -87,13 +89,14 @@ TEST_F(FrontEndRun, TheFrontEndScriptReachesTheCharacterStoreOnAFreshSave) {
 TEST_F(FrontEndRun, ExitQuitsCleanlyWithTheSaveWritten) {
     const std::string quit = "0.5 click /Canvas/Menu/Buttons/Exit\n1.0 click /Canvas/ExitPanel/Window/Yes\n";
     PlayerRun first = Play({"--scene", "02_MainMenu", "--seconds", "10", "--input",
-                      Script("first.input", "0.3 click /Canvas/PrivacyPanel/Window/Accept\n" + quit)});
+                            Script("first.input", "0.3 click /Canvas/PrivacyPanel/Window/Accept\n" + quit)});
     EXPECT_EQ(first.code, app::kExitOk) << first.out;
     EXPECT_TRUE(Quiet(first.out)) << first.out;
     EXPECT_NE(first.out.find(", quit by the game"), std::string::npos) << first.out;
     EXPECT_EQ(Saved(keys::Privacy), 1);
 
-    PlayerRun second = Play({"--scene", "02_MainMenu", "--seconds", "10", "--input", Script("second.input", quit)});
+    PlayerRun second =
+        Play({"--scene", "02_MainMenu", "--seconds", "10", "--input", Script("second.input", quit)});
     EXPECT_EQ(second.code, app::kExitOk) << second.out;
     EXPECT_TRUE(Quiet(second.out)) << second.out;
     EXPECT_NE(second.out.find(", quit by the game"), std::string::npos) << second.out;

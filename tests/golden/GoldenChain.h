@@ -20,10 +20,10 @@ inline constexpr const char* kRatePromptLater = "click /RateUs/Popup/Window/Late
 inline constexpr double kRatePromptAnswerSeconds = 0.3;
 
 struct Chain {
-    std::string text;   // the joined script
-    double start = 0;   // where the next script starts
-    double end = 0;     // the time of the last event so far
-    int levels = 0;     // level scripts so far, each ending in a completion
+    std::string text;  // the joined script
+    double start = 0;  // where the next script starts
+    double end = 0;    // the time of the last event so far
+    int levels = 0;    // level scripts so far, each ending in a completion
 };
 
 // Adds `file`'s events shifted to `chain.start`; the script after it starts `join` seconds

@@ -29,8 +29,9 @@ constexpr const char* kStorePage = "https://store.example/apps/details?id=com.fa
 using Start = FrontEndWorld;
 
 std::string SaveFile() {
-    const fs::path dir = fs::path(::testing::TempDir()) /
-                         ("ff-frontend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) /
+        ("ff-frontend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     return (dir / Preferences::kFileName).string();
 }
@@ -82,12 +83,18 @@ TEST(FrontEndScenesTest, AFreshSaveOpensTheMenuUnderThePrivacyPanel) {
 
     // Every button says what it does.
     const std::vector<std::pair<std::string, std::string>> captions = {
-        {"/Canvas/Menu/Buttons/Play", "Play"},         {"/Canvas/Menu/Buttons/Settings", "Settings"},
-        {"/Canvas/Menu/Buttons/RateUs", "Rate Us"},    {"/Canvas/Menu/Buttons/GunStore", "Gun Store"},
-        {"/Canvas/Menu/Buttons/Levels", "Levels"},     {"/Canvas/Menu/Buttons/Exit", "Exit"},
-        {"/Canvas/Menu/Footer/Privacy", "Privacy Policy"}, {"/Canvas/PrivacyPanel/Window/Accept", "Accept"},
-        {"/Canvas/PrivacyPanel/Window/Read", "Read the Policy"}, {"/Canvas/PrivacyPanel/Window/Decline", "Decline"},
-        {"/Canvas/ExitPanel/Window/Yes", "Yes"},       {"/Canvas/ExitPanel/Window/No", "No"}};
+        {"/Canvas/Menu/Buttons/Play", "Play"},
+        {"/Canvas/Menu/Buttons/Settings", "Settings"},
+        {"/Canvas/Menu/Buttons/RateUs", "Rate Us"},
+        {"/Canvas/Menu/Buttons/GunStore", "Gun Store"},
+        {"/Canvas/Menu/Buttons/Levels", "Levels"},
+        {"/Canvas/Menu/Buttons/Exit", "Exit"},
+        {"/Canvas/Menu/Footer/Privacy", "Privacy Policy"},
+        {"/Canvas/PrivacyPanel/Window/Accept", "Accept"},
+        {"/Canvas/PrivacyPanel/Window/Read", "Read the Policy"},
+        {"/Canvas/PrivacyPanel/Window/Decline", "Decline"},
+        {"/Canvas/ExitPanel/Window/Yes", "Yes"},
+        {"/Canvas/ExitPanel/Window/No", "No"}};
     for (const auto& [path, caption] : captions)
         EXPECT_EQ(w.Get<Text>(path + "/Label")->text, caption) << path;
     EXPECT_EQ(w.Get<Text>("/Canvas/Menu/Logo/Title")->text, "FANGFORGE");
@@ -140,8 +147,8 @@ TEST(FrontEndScenesTest, ThePrivacyPanelReturnsAtTheNextStartUntilThePolicyIsAcc
             EXPECT_FALSE(first.Active("/Canvas/PrivacyPanel"));
             EXPECT_TRUE(first.Active("/Canvas/Menu/Buttons"));
             EXPECT_EQ(first.Pref(keys::Privacy), c.accepts ? 1 : 0);
-            EXPECT_EQ(first.openedUrls(), c.opensPage ? std::vector<std::string>{kPrivacyPage}
-                                                      : std::vector<std::string>{});
+            EXPECT_EQ(first.openedUrls(),
+                      c.opensPage ? std::vector<std::string>{kPrivacyPage} : std::vector<std::string>{});
             EXPECT_EQ(first.errors(), "");
         }
         Start second(save);

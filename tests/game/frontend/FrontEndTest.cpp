@@ -24,7 +24,8 @@ struct PageCase {
 
 TEST(FrontEndTest, TheStorePageAddsTheAppsIdToItsBaseAddress) {
     const PageCase cases[] = {
-        {"https://store.example/details", "com.fangforge.game", "https://store.example/details?id=com.fangforge.game"},
+        {"https://store.example/details", "com.fangforge.game",
+         "https://store.example/details?id=com.fangforge.game"},
         {"https://store.example/details?hl=en", "a.b", "https://store.example/details?hl=en&id=a.b"},
         {"https://store.example/details?", "a.b", "https://store.example/details?id=a.b"},
         // An identifier cannot add keys, a fragment or spaces to the address.
@@ -44,7 +45,8 @@ TEST(FrontEndTest, AWrongPageAddressRefusesTheScene) {
         {"name": "Fine", "components": [{"type": "RateUs", "fields": {"StorePageUrl": "market://details"}}]}]})json");
     EXPECT_FALSE(w.Load("BadPages"));
     EXPECT_EQ(w.log().Count("is not a page address"), 3u) << w.errors();
-    EXPECT_TRUE(w.log().Contains("/Menu, component MainMenuController: PrivacyPolicyUrl 'file:///etc/passwd'"))
+    EXPECT_TRUE(
+        w.log().Contains("/Menu, component MainMenuController: PrivacyPolicyUrl 'file:///etc/passwd'"))
         << w.errors();
     EXPECT_TRUE(w.log().Contains("/Consent, component Experience: PrivacyPolicyUrl")) << w.errors();
     EXPECT_TRUE(w.log().Contains("/Rate, component RateUs: StorePageUrl")) << w.errors();
@@ -73,7 +75,8 @@ TEST(FrontEndTest, TheRatePopupShowsFromTheThirdCheckUntilThePlayerRates) {
     rate.GoToStoreLink();
     EXPECT_FALSE(w.Active("/RateUs/Popup"));
     EXPECT_EQ(w.Pref(keys::RateUsDone), 1);
-    EXPECT_EQ(w.openedUrls(), std::vector<std::string>{"https://store.example/apps/details?id=com.fangforge.game"});
+    EXPECT_EQ(w.openedUrls(),
+              std::vector<std::string>{"https://store.example/apps/details?id=com.fangforge.game"});
     rate.CheckForRateUs();
     EXPECT_FALSE(w.Active("/RateUs/Popup"));
 
@@ -163,7 +166,8 @@ TEST(FrontEndTest, TheMenuAloneWritesTheDefaultsAndFollowsThePrivacyAnswer) {
         {-1, false, true}, {0, false, true}, {1, true, false}, {2, true, true}, {2, false, false},
     };
     for (const BareMenuCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.privacy) + (c.panelInScene ? " shown in the scene" : " hidden in the scene"));
+        SCOPED_TRACE(std::to_string(c.privacy) +
+                     (c.panelInScene ? " shown in the scene" : " hidden in the scene"));
         FrontEndWorld w;
         std::string scene = kBareMenu;
         scene.replace(scene.find("PRIVACY_ACTIVE"), 14, c.panelInScene ? "true" : "false");
