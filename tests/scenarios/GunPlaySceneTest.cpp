@@ -58,8 +58,11 @@ TEST(GunPlaySceneTest, AFirstRunStartsLevelOne) {
     EXPECT_TRUE(Active(w, "/Canvas/HUD"));
     EXPECT_FALSE(Active(w, "/Canvas/HUD/TimeUi"));  // level 1 has no time limit
     EXPECT_TRUE(w.log().Contains("Level 1 of 10 starts: "));
-    // The story types behind the closed panel; the level music plays through the manager.
-    EXPECT_FALSE(w.Get<Text>("/Canvas/Story/Window/Text")->text.empty());
+    // The story panel closes at once, so the story types on the HUD where it is read; the
+    // level music plays through the manager.
+    EXPECT_FALSE(Active(w, "/Canvas/Story"));
+    EXPECT_TRUE(Active(w, "/Canvas/HUD/StoryLine"));
+    EXPECT_FALSE(w.Get<Text>("/Canvas/HUD/StoryLine")->text.empty());
     ASSERT_TRUE(SoundsManager::instance);
     EXPECT_TRUE(SoundsManager::instance->GamePlayMusic->isPlaying());
 }

@@ -120,7 +120,8 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
       {"name": "Revive", "children": [
         {"name": "Countdown", "components": [{"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "/Canvas/Dialogs/Revive/Countdown"}},
                                              {"type": "Text"}]}]}]},
-    {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]}
+    {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]})" +
+                       (options.extraObjects.empty() ? "" : ",\n  " + options.extraObjects) + R"(
 ]})";
     for (const std::string& field : options.omit) {
         const std::size_t at = json.find("\"" + field + "\": ");
