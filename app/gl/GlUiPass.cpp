@@ -188,7 +188,11 @@ void GlUiPass::DrawRawImage(const RawImage& image, Color color) {
 void GlUiPass::DrawText(const Text& text, Color color, float scale) {
     if (text.text.empty()) return;
     const Rect rect = text.screenRect();
-    const float size = static_cast<float>(text.fontSize) * scale;
+    // Scaled with its widget (a button popping in, a pulsing label), so it keeps its lines;
+    // `scale` is the canvas's, which the frame's holds already.
+    const Vector2 frame = RectTransform::FrameOf(text.gameObject()).scale;
+    const float widget = std::min(std::fabs(frame.x), std::fabs(frame.y));
+    const float size = static_cast<float>(text.fontSize) * (std::isfinite(widget) ? widget : scale);
     if (!Finite(rect) || !std::isfinite(size) || size < 1) return;
     const int anchor = std::clamp(static_cast<int>(text.alignment), 0, 8);
     const int column = anchor % 3;  // left, centre, right

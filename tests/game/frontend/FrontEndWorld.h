@@ -38,7 +38,11 @@ public:
         GameObject* go = Find(path);
         ASSERT_NE(go, nullptr) << path;
         ASSERT_TRUE(go->activeInHierarchy()) << path << " is hidden";
-        SetMouse(go->GetComponent<RectTransform>()->screenRect().center());
+        // A button that pops in is pressed once it has grown, as a player would.
+        const RectTransform& rect = *go->GetComponent<RectTransform>();
+        for (int frame = 0; frame < 60 && rect.pixelRect().width < 4; ++frame)
+            Step();
+        SetMouse(rect.screenRect().center());
         MouseButton(0, true);
         Step();
         MouseButton(0, false);
