@@ -94,7 +94,7 @@ TEST(GunPlayLooksTest, PickupsPopInAndBobAndTheGoalIsMarked) {
     EXPECT_EQ(pop.localScale(), Vector3::one);
     EXPECT_GT(high - low, 0.1f);
     EXPECT_TRUE(l.Active(l.tasks + "/Task1/Objective/Marker"));
-    const std::string meter = l.w.Get<Text>(l.tasks + "/Task1/Objective/Marker/Meter")->text;
+    const std::string meter = l.w.Get<Text>(l.tasks + "/Task1/Objective/Marker/Plate/Meter")->text;
     EXPECT_EQ(meter.back(), 'm');
     EXPECT_GT(std::stoi(meter), 0);
     EXPECT_NE(l.w.Get<MeshRenderer>(l.root + "/Hazards/CliffEdge/Lamp")->material()->color, Color(1, 0, 0, 1))
