@@ -28,7 +28,7 @@ void CameraController::Start() {
 }
 
 void CameraController::FixedUpdate() {
-    stepFault_.Run([this] { FollowCamera(); });
+    FollowCamera();
 }
 
 void CameraController::SnapBehindTarget() {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "game/core/RepeatedFault.h"
 
 namespace ff::game {
 
@@ -37,7 +36,6 @@ private:
     Vector3 finalLookPos_;
     Ref<Camera> _camera_;
     Quaternion goalRot_;
-    RepeatedFault stepFault_;  // a missing target costs one log line, not one a step
 };
 
 }  // namespace ff::game

@@ -11,7 +11,7 @@ void LookWithMouse::Start() {
 }
 
 void LookWithMouse::Update() {
-    lookFault_.Run([this] { Look(); });
+    Look();
 }
 
 void LookWithMouse::Look() {

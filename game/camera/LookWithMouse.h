@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "game/core/RepeatedFault.h"
 
 namespace ff::game {
 
@@ -26,7 +25,6 @@ private:
     void Look();
 
     float xRotation_ = 0;  // degrees
-    RepeatedFault lookFault_;
 };
 
 }  // namespace ff::game

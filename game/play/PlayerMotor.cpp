@@ -73,7 +73,7 @@ Vector3 PlayerMotor::DirectionFor(Vector2 push) const {
 }
 
 void PlayerMotor::FixedUpdate() {
-    stepFault_.Run([this] { Step(Time::fixedDeltaTime()); });
+    Step(Time::fixedDeltaTime());
 }
 
 void PlayerMotor::Step(float dt) {

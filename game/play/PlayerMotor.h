@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
 #include "game/camera/CameraController.h"
-#include "game/core/RepeatedFault.h"
 
 namespace ff::game {
 
@@ -48,7 +47,6 @@ private:
     CharacterController* controller_ = nullptr;
     Animation* animation_ = nullptr;
     float verticalSpeed_ = 0;
-    RepeatedFault stepFault_;
 };
 
 }  // namespace ff::game

@@ -14,7 +14,7 @@ FF_REGISTER(SaberLightSelection) {
 }
 
 void SaberLightSelection::Start() {
-    instance = this;
+    instance.Claim(*this);
     Open(kFreeSabers);
 }
 

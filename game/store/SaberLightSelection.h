@@ -13,7 +13,7 @@ class SaberLightSelection : public SelectionStore<UseLoading, SaberCharacteristi
     FF_CLASS(SaberLightSelection, Behaviour)
 public:
     // The store on screen; the ad hub routes a rewarded result to it.
-    static inline Ref<SaberLightSelection> instance;
+    static inline Singleton<SaberLightSelection, kAlwaysOverwrite> instance{"SaberLightSelection::instance"};
 
     void SelectWeapon(int WeaponIndex);
     void Select();

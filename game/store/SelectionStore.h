@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "game/audio/SoundsManager.h"
 #include "game/core/Loading.h"
 #include "game/core/PrefKeys.h"
-#include "game/core/RepeatedFault.h"
 #include "game/core/SceneCatalogue.h"
 #include "game/store/StoreItemSpecs.h"
 #include "game/store/StoreWallet.h"
@@ -120,6 +120,7 @@ public:
 
 protected:
     static constexpr float kLoadSeconds = 5;
+    static constexpr std::size_t kBars = 3;
 
     // The key that says item `index` is owned.
     [[nodiscard]] virtual std::string OwnedKey(int index) const = 0;
@@ -140,6 +141,12 @@ protected:
             store::Missing(*this, "Play");
         }
         if (Owned(arrayIndex)) ShowOwnership(true);
+        const auto bars = static_cast<std::size_t>(
+            std::count_if(specsSlider.begin(), specsSlider.end(), [](const Ref<Image>& bar) { return bool(bar); }));
+        if (bars != kBars || specsSlider.size() != kBars) {
+            world().log().Error(DebugName() + ": specsSlider names " + std::to_string(bars) +
+                                " bars: give it the speed, attack and sense bars, in that order");
+        }
     }
 
     // The record of the item on show; throws, naming the array, when there is none.
@@ -156,15 +163,14 @@ protected:
     // the values of the item on show.
     void BackKeyAndBars() {
         if (Input::GetKey(KeyCode::Escape)) Back_Scene();
-        barsFault_.Run([this] {
-            const Specs& item = Shown();
-            const float targets[] = {item.Speed, item.Attack, item.Sense};
-            const float step = Time::deltaTime();
-            for (int i = 0; i < 3; ++i) {
-                Image& bar = *At(specsSlider, i, "specsSlider");
-                bar.fillAmount = math::Lerp(bar.fillAmount, targets[i] / 100, step);
-            }
-        });
+        const Specs& item = Shown();
+        const float targets[] = {item.Speed, item.Attack, item.Sense};
+        const float step = Time::deltaTime();
+        // A bar the scene left out was said when the store opened.
+        for (std::size_t i = 0; i < std::min<std::size_t>(kBars, specsSlider.size()); ++i) {
+            if (Image* bar = specsSlider[i].get())
+                bar->fillAmount = math::Lerp(bar->fillAmount, targets[i] / 100, step);
+        }
     }
 
     void Cue(SoundsLocation cue) {
@@ -212,8 +218,6 @@ private:
         store::SetActive(*this, buyButton, "buyButton", !owned);
         store::SetActive(*this, selectButton, "selectButton", owned);
     }
-
-    RepeatedFault barsFault_;
 };
 
 }  // namespace ff::game

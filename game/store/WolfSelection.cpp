@@ -19,7 +19,7 @@ FF_REGISTER(WolfSelection) {
 }
 
 void WolfSelection::Start() {
-    instance = this;
+    instance.Claim(*this);
     if (static_cast<std::size_t>(Items) != ModelSpecs.size()) {
         world().log().Error(DebugName() + ": Items is " + std::to_string(Items) + " but ModelSpecs has " +
                             std::to_string(ModelSpecs.size()) + " records: give each item one");
@@ -30,7 +30,7 @@ void WolfSelection::Start() {
 
 void WolfSelection::Update() {
     BackKeyAndBars();
-    cameraFault_.Run([this] { GlideCamera(); });
+    GlideCamera();
 }
 
 void WolfSelection::GlideCamera() {

@@ -14,7 +14,7 @@ class WolfSelection : public SelectionStore<SetLoading, SelectedModelCharacteris
     FF_CLASS(WolfSelection, Behaviour)
 public:
     // The store on screen.
-    static inline Ref<WolfSelection> instance;
+    static inline Singleton<WolfSelection, kAlwaysOverwrite> instance{"WolfSelection::instance"};
 
     void Next();
     void Previous();
@@ -32,8 +32,6 @@ private:
     void NextPreviousBtns();
     void Step(int by);
     void GlideCamera();
-
-    RepeatedFault cameraFault_;
 };
 
 }  // namespace ff::game
