@@ -198,54 +198,44 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
-// Particles are soft round dots: white, fading out towards the rim, tinted per particle.
-void GlRenderer::Impl::MakeParticleTexture() {
-    constexpr int kSize = 32;
-    std::vector<uint8_t> pixels(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp((1 - r) * 3, 0.0f, 1.0f);
-            uint8_t* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
+// A white round dot whose alpha is `fade` of the distance from its middle (0) to its rim (1),
+// clamped to 0..1; drawn tinted.
+namespace {
+template <class Fade>
+GLuint MakeDotTexture(int size, Fade fade) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float a = std::clamp(fade(std::sqrt(dx * dx + dy * dy)), 0.0f, 1.0f);
+            uint8_t* p = &pixels[static_cast<std::size_t>((y * size + x) * 4)];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::lround(a * 255));
         }
     }
-    glGenTextures(1, &particleTexture);
-    glBindTexture(GL_TEXTURE_2D, particleTexture);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+}  // namespace
+
+// Particles are soft round dots: white, fading out towards the rim, tinted per particle.
+void GlRenderer::Impl::MakeParticleTexture() {
+    particleTexture = MakeDotTexture(32, [](float r) { return (1 - r) * 3; });
 }
 
 // A halo is white light fading from the middle to nothing at the rim, smoothly enough that
 // stretched along a blade it shows no edge.
 void GlRenderer::Impl::MakeHaloTexture() {
-    constexpr int kSize = 64;
-    std::vector<uint8_t> pixels(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
-            const float fade = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            uint8_t* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(fade * fade * 255));
-        }
-    }
-    glGenTextures(1, &haloTexture);
-    glBindTexture(GL_TEXTURE_2D, haloTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    haloTexture = MakeDotTexture(64, [](float r) { return (1 - r) * std::abs(1 - r); });
 }
 
 // One walk over the live objects gathers what the frame draws; inactive branches and switched-off
