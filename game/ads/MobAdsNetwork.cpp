@@ -7,7 +7,7 @@ FF_REGISTER(MobAdsNetwork) {
 }
 
 void MobAdsNetwork::Awake() {
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void MobAdsNetwork::ShowInterstitial() {

@@ -11,7 +11,9 @@ namespace ff::game {
 class MobAdsNetwork : public Behaviour {
     FF_CLASS(MobAdsNetwork, Behaviour)
 public:
-    static inline Ref<MobAdsNetwork> instance;
+    // The first hub stays through every scene load; a later one is gone before it enables.
+    static inline Singleton<MobAdsNetwork, SurvivingLoads(kDestroyLaterInAwake)> instance{
+        "MobAdsNetwork::instance"};
 
     void ShowInterstitial();
     void ShowBanner();

@@ -42,7 +42,7 @@ FF_REGISTER(SaberGameManager) {
 void SaberGameManager::Awake() {
     Flow::Wake(*this);
     Flow::ActivateEquippedPlayer(*this);
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void SaberGameManager::Start() {
@@ -55,7 +55,7 @@ void SaberGameManager::Start() {
 }
 
 void SaberGameManager::Update() {
-    updateFault_.Run([this] { Flow::ShowWatchVideoButton(*this); });
+    Flow::ShowWatchVideoButton(*this);
 }
 
 // ---- outcomes ----------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/core/RepeatedFault.h"
 #include "game/play/GameState.h"
 #include "game/play/LevelFlow.h"
 #include "game/play/LevelOffer.h"
@@ -40,7 +39,8 @@ public:
     std::vector<Ref<GameObject>> Player;
     // [0] pause, [1] level failed, [3] and [4] the revive offer (see the scene's README)
     std::vector<Ref<GameObject>> Dialogs;
-    static inline Ref<SaberGameManager> instance{"SaberGameManager::instance"};
+    // The first manager of the scene is published; a second one plays unpublished.
+    static inline Singleton<SaberGameManager, kPublishWhenEmpty> instance{"SaberGameManager::instance"};
     Ref<GameObject> Loading;
     Ref<GameObject> CheckInternet;
     Ref<GameObject> PermissionForAd;
@@ -49,8 +49,7 @@ public:
 
 private:
     bool IsRewardedBtn_ = false;
-    RepeatedFault updateFault_;  // one bad value costs one log line, not one a frame
-    bool loadStarted_ = false;   // a button started the loading screen
+    bool loadStarted_ = false;  // a button started the loading screen
 
 public:
     void Awake() override;

@@ -111,7 +111,7 @@ void gameManager::Awake() {
     // and publishes its manager for the level's behaviours.
     Flow::ActivateEquippedPlayer(*this);
     Prefs::SetInt(keys::InfiniteBullets, 0);
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void gameManager::Start() {
@@ -198,11 +198,9 @@ LevelProgress gameManager::progress() const {
 // ---- each frame --------------------------------------------------------------------------
 
 void gameManager::Update() {
-    updateFault_.Run([this] {
-        if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
-            TimerTick();
-        Flow::ShowWatchVideoButton(*this);
-    });
+    if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
+        TimerTick();
+    Flow::ShowWatchVideoButton(*this);
 }
 
 // The countdown's displays and its fail, as the timer asks for them.

@@ -29,15 +29,13 @@ FF_REGISTER(SaberLightController) {
 }
 
 void SaberLightController::Awake() {
-    instance = this;
+    instance.Claim(*this);
     audioSource = GetComponent<AudioSource>();
 }
 
 void SaberLightController::Update() {
-    updateFault_.Run([this] {
-        BatteryStep();
-        Tint();
-    });
+    BatteryStep();
+    Tint();
 }
 
 void SaberLightController::BatteryStep() {

@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/core/RepeatedFault.h"
 
 namespace ff::game {
 
@@ -32,7 +31,8 @@ public:
     Ref<GameObject> LightObject;
     Ref<GameObject> SparkObject;
     float LightSpeed = 0;  // seconds the blade takes to extend or retract
-    static inline Ref<SaberLightController> instance{"SaberLightController::instance"};
+    // Every controller publishes itself when it is created: the last one made is the one.
+    static inline Singleton<SaberLightController, kAlwaysOverwrite> instance{"SaberLightController::instance"};
     Ref<Camera> MainCam;
     // Named as the scene names them; the members below hide the engine's class and hook names,
     // so those are written qualified here.
@@ -57,8 +57,6 @@ public:
 private:
     void BatteryStep();
     void Tint();
-
-    RepeatedFault updateFault_;  // one bad value costs one log line, not one a frame
 };
 
 }  // namespace ff::game

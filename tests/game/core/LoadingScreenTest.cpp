@@ -141,7 +141,7 @@ TEST(LoadingTest, WithoutTheAdHubTheLoadStillHappens) {
         ASSERT_TRUE(w.Load());
         w.manager().Menu();
         w.hw().RunFor(1);
-        if (goneMidWait) w.hw().world().Destroy(w.hw().Get<MobAdsNetwork>("/Manager"));
+        if (goneMidWait) w.hw().world().Destroy(w.hw().Get<MobAdsNetwork>("/Ads"));
         w.hw().RunFor(6.1);
         EXPECT_EQ(w.hw().world().activeScene().name(), scenes::kMainMenu);
         EXPECT_EQ(w.Interstitials(), 0u);

@@ -56,10 +56,13 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
         players += sep + R"({"name": "Player)" + std::to_string(i) + R"(", "active": false})";
         playerRefs += sep + "\"/Players/Player" + std::to_string(i) + "\"";
     }
-    std::string json = R"({"objects": [
-  {"name": "Manager", "components": [)" +
-                       std::string(options.adHub ? R"({"type": "MobAdsNetwork"}, )" : "") +
-                       R"({"type": "gameManager", "fields": {
+    // The ad hub stays through scene loads, so it has a root of its own.
+    std::string json = R"({"objects": [)" +
+                       std::string(options.adHub
+                                       ? R"({"name": "Ads", "components": [{"type": "MobAdsNetwork"}]},)"
+                                       : "") +
+                       R"(
+  {"name": "Manager", "components": [{"type": "gameManager", "fields": {
     "gamePlayTime": "/Canvas/HUD/TimeUi/Timer",
     "CoinsCountTxt": "/Canvas/HUD/Coins",
     "TotalCoinsCountTxt": "/Canvas/Dialogs/Complete/Total",
@@ -117,7 +120,8 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
       {"name": "Revive", "children": [
         {"name": "Countdown", "components": [{"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "/Canvas/Dialogs/Revive/Countdown"}},
                                              {"type": "Text"}]}]}]},
-    {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]}
+    {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]})" +
+                       (options.extraObjects.empty() ? "" : ",\n  " + options.extraObjects) + R"(
 ]})";
     for (const std::string& field : options.omit) {
         const std::size_t at = json.find("\"" + field + "\": ");
