@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundsManager.h"
@@ -25,18 +24,6 @@ namespace {
 
 const std::string kScene(scenes::kSaberPlay);
 constexpr const char* kLightButton = "/Canvas/Controls/Light";
-
-bool Active(HeadlessWorld& w, std::string_view path) {
-    GameObject* go = w.Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go != nullptr && go->activeInHierarchy();
-}
-
-void Press(HeadlessWorld& w, std::string_view path) {
-    Button* b = w.Get<Button>(path);
-    ASSERT_NE(b, nullptr) << path;
-    EXPECT_TRUE(b->Press()) << path;
-}
 
 Vector2 CentreOf(HeadlessWorld& w, std::string_view path) {
     return w.Get<RectTransform>(path)->screenRect().center();
@@ -78,7 +65,7 @@ TEST(SaberPlaySceneTest, TheEquippedSaberIsHeldInItsOwnColours) {
         EXPECT_EQ(w.errors(), "");
         const std::string path = "/Hand/Saber" + std::to_string(saber);
         for (int other = 0; other < 5; ++other)
-            EXPECT_EQ(Active(w, "/Hand/Saber" + std::to_string(other)), other == saber) << other;
+            EXPECT_EQ(w.Active("/Hand/Saber" + std::to_string(other)), other == saber) << other;
         const Color blade = w.Get<SaberLook>(path)->bladeColor;
         EXPECT_EQ(w.Get<Image>("/Canvas/HUD/Palette/Current")->color, blade);
         EXPECT_EQ(w.Get<MeshRenderer>(path + "/Blade/Sheath")->material()->color, blade);
@@ -130,29 +117,29 @@ TEST(SaberPlaySceneTest, TenSecondsOfLitBladeFailTheLevel) {
     w.RunFor(0.2);
     EXPECT_EQ(w.Get<SaberGameManager>("/GameManager")->gameStatus, GameState::GameOver);
     w.RunFor(1.2);
-    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/LevelFailed"));
-    EXPECT_FALSE(Active(w, "/Canvas/HUD"));
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/LevelFailed"));
+    EXPECT_FALSE(w.Active("/Canvas/HUD"));
     // The button is not part of the HUD: letting go under the dialog still puts the blade out.
     Release(w);
     EXPECT_FALSE(light.LaserActive);
 
-    Press(w, "/Canvas/Dialogs/LevelFailed/Revive");
+    w.PressButton("/Canvas/Dialogs/LevelFailed/Revive");
     w.RunFor(1.1);
-    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/Revive"));
-    Press(w, "/Canvas/Dialogs/Revive/WatchVideo");
-    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/PermissionForAd"));
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/Revive"));
+    w.PressButton("/Canvas/Dialogs/Revive/WatchVideo");
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/PermissionForAd"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
     // The video watched to the end: play goes on with a full battery and the notice shows
     // for a moment.
     w.Get<SaberGameManager>("/GameManager")->RewardSuccessfull();
     w.Step(0.02);
-    EXPECT_FALSE(Active(w, "/Canvas/Dialogs/LevelFailed"));
-    EXPECT_FALSE(Active(w, "/Canvas/Dialogs/Revive"));
-    EXPECT_TRUE(Active(w, "/Canvas/HUD"));
-    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/Rewarded"));
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/LevelFailed"));
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/Revive"));
+    EXPECT_TRUE(w.Active("/Canvas/HUD"));
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/Rewarded"));
     EXPECT_FLOAT_EQ(w.Get<Image>("/Canvas/HUD/Battery/Gauge/Fill")->fillAmount, 1);
     w.RunFor(3);
-    EXPECT_FALSE(Active(w, "/Canvas/Dialogs/Rewarded"));
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/Rewarded"));
     EXPECT_EQ(w.Get<SaberGameManager>("/GameManager")->gameStatus, GameState::GamePlaying);
     EXPECT_EQ(w.errors(), "");
 }
@@ -161,7 +148,7 @@ TEST(SaberPlaySceneTest, TenSecondsOfLitBladeFailTheLevel) {
 TEST(SaberPlaySceneTest, ThePaletteTintsTheBlade) {
     HeadlessWorld w;
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
-    EXPECT_FALSE(Active(w, "/Canvas/HUD/Palette/Marker"));
+    EXPECT_FALSE(w.Active("/Canvas/HUD/Palette/Marker"));
     const Vector2 swatch = CentreOf(w, "/Canvas/HUD/Palette/Swatch2");
     w.SetMouse(swatch);
     w.MouseButton(0, true);
@@ -172,7 +159,7 @@ TEST(SaberPlaySceneTest, ThePaletteTintsTheBlade) {
     const Color red = w.Get<Image>("/Canvas/HUD/Palette/Swatch2")->color;
     EXPECT_EQ(w.Get<Image>("/Canvas/HUD/Palette/Current")->color, red);
     EXPECT_EQ(w.Get<MeshRenderer>("/Hand/Saber0/Blade/Sheath")->material()->color, red);
-    EXPECT_TRUE(Active(w, "/Canvas/HUD/Palette/Swatch2/Marker"));
+    EXPECT_TRUE(w.Active("/Canvas/HUD/Palette/Swatch2/Marker"));
     EXPECT_EQ(w.errors(), "");
 }
 
@@ -183,13 +170,13 @@ TEST(SaberPlaySceneTest, PauseHoldsTheBatteryAndMenuLeaves) {
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
     Light(w).OnSaberLigthShoot(true);
     w.RunFor(1);
-    Press(w, "/Canvas/HUD/Pause");
-    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/Pause"));
+    w.PressButton("/Canvas/HUD/Pause");
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/Pause"));
     const float left = Light(w).batteryRate;
     w.RunFor(5);
     EXPECT_FLOAT_EQ(Light(w).batteryRate, left);
-    Press(w, "/Canvas/Dialogs/Pause/Menu");
-    EXPECT_TRUE(Active(w, "/Canvas/Loading"));
+    w.PressButton("/Canvas/Dialogs/Pause/Menu");
+    EXPECT_TRUE(w.Active("/Canvas/Loading"));
     w.RunFor(7.1);
     EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
     EXPECT_EQ(w.errors(), "");

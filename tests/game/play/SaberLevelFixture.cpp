@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/ui/Button.h"
 
 namespace ff::game::test {
 
@@ -128,15 +127,11 @@ SaberLightController& SaberLevelWorld::light() {
 }
 
 bool SaberLevelWorld::Active(std::string_view path) {
-    GameObject* go = hw_.Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go != nullptr && go->activeInHierarchy();
+    return hw_.Active(path);
 }
 
 void SaberLevelWorld::Press(std::string_view buttonPath) {
-    ff::Button* b = hw_.Get<ff::Button>(buttonPath);
-    ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(b->Press()) << buttonPath;
+    hw_.PressButton(buttonPath);
 }
 
 float SaberLevelWorld::BladeHeight(int saber) {
