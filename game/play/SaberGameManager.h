@@ -74,7 +74,6 @@ public:
     void Ok_CheckInternet();
 
     [[nodiscard]] bool isGameOver() const { return isGameOver_; }
-    [[nodiscard]] bool isRewardedBtn() const { return IsRewardedBtn_; }
 
 private:
     using Flow = LevelFlow<SaberGameManager>;

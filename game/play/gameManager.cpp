@@ -1,6 +1,5 @@
 #include "game/play/gameManager.h"
 
-#include <exception>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -10,7 +9,6 @@
 #include "game/ads/MobAdsNetwork.h"
 #include "game/audio/SoundsManager.h"
 #include "game/core/PrefKeys.h"
-#include "game/core/SceneCatalogue.h"
 #include "game/frontend/RateUs.h"
 #include "game/play/StoryTyper.h"
 

@@ -41,14 +41,9 @@ std::string SaberLevelWorld::SceneJson(const SaberLevelOptions& options) {
     }
     return R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 5}}]},
-  {"name": "EventSystem", "components": [{"type": "EventSystem"}]},)" +
-           std::string(options.soundsManager ? R"(
-  {"prefab": "prefabs/SoundsManager"},)"
-                                             : "") +
-           R"(
-  {"name": "Manager", "components": [)" +
-           std::string(options.adHub ? R"({"type": "MobAdsNetwork"}, )" : "") +
-           R"({"type": "SaberGameManager", "fields": {
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+  {"prefab": "prefabs/SoundsManager"},
+  {"name": "Manager", "components": [{"type": "MobAdsNetwork"}, {"type": "SaberGameManager", "fields": {
     "LoadingAd": "saberleveltest/LoadingAd",
     "LoadingTitile": "/Canvas/Loading/Title",
     "hud": "/Canvas/HUD",
@@ -64,8 +59,7 @@ std::string SaberLevelWorld::SceneJson(const SaberLevelOptions& options) {
     {"type": "AudioSource", "fields": {"playOnAwake": false}},
     {"type": "SaberLightController", "fields": {
       "BetteryFill": "/Canvas/HUD/Gauge",
-      "LightSpeed": )" +
-           std::to_string(options.lightSpeed) + R"(,
+      "LightSpeed": 0.2,
       "MainCam": "/Camera",
       "MeshRenderer": [)" + blades +
            R"(],

@@ -11,17 +11,15 @@ namespace ff::game::test {
 
 struct SaberLevelOptions {
     int sabers = 3;
-    bool adHub = true;         // a MobAdsNetwork stand-in in the scene
-    bool soundsManager = true; // the game's sound manager prefab
     bool reachable = true;
-    float lightSpeed = 0.2f;
 };
 
-// The saber level scene written small: the manager, the light controller with its ignition
-// source, an orthographic camera, one saber per index (a blade with a LightInstance and one
-// mesh), the gauge and the colour image, the dialogs (pause, failed with a revive button,
-// revive offer with the watch-video button, the video question, no-connection, the reward
-// notice) and the loading panel. Scene "SaberLevelTest".
+// The saber level scene written small: the sound manager's prefab, the manager with an ad hub
+// stand-in, the light controller (blades extending in 0.2 s) with its ignition source, an
+// orthographic camera, one saber per index (a blade with a LightInstance and one mesh), the
+// gauge and the colour image, the dialogs (pause, failed with a revive button, revive offer
+// with the watch-video button, the video question, no-connection, the reward notice) and the
+// loading panel. Scene "SaberLevelTest".
 class SaberLevelWorld {
 public:
     static constexpr const char* kScene = "SaberLevelTest";
