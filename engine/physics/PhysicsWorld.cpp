@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/detail/PhysicsState.h"
 
 namespace ff {
@@ -37,9 +38,20 @@ PhysicsWorld::Impl::~Impl() {
         j.joint->slot_ = -1;
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
+    // A press on a collider (triggers too, as on a phone) goes to its object.
+    world.pointerObjects().SetRayPicker(this, [this](const Ray& ray) -> GameObject* {
+        RaycastHit hit;
+        if (!Raycast(ray.origin, ray.direction, &hit, Physics::kInfinity, Physics::kDefaultRaycastLayers,
+                     QueryTriggerInteraction::Collide))
+            return nullptr;
+        return hit.gameObject();
+    });
+}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    world_.pointerObjects().Clear(this);
+}
 
 void PhysicsWorld::ObjectRemoved(GameObject& object) {
     // Normally each component has left already (switched off on removal); this is the net.
