@@ -147,6 +147,9 @@ void PhysicsWorld::Impl::SyncBefore(float dt) {
         if (r.object == nullptr) continue;
         if (r.placement == Placement::Static || r.placement == Placement::BodyTrigger ||
             r.placement == Placement::Controller) {
+            const uint32_t changes = r.transform->changeCount();
+            if (changes == r.seen) continue;  // not moved since its pose was last given
+            r.seen = changes;
             Vector3 p;
             Quaternion q;
             FrameOf(*r.collider, r.controller != nullptr, p, q);
