@@ -358,8 +358,10 @@ struct PhysicsWorld::Impl {
     void Replace(int slot);
     void ReplaceBelow(GameObject& go);
     void FlushPending();
-    // Before a step: colliders whose shape changed are built again, and new ones placed.
+    // Before a step: colliders whose shape changed are built again, new ones placed, and
+    // moved ones put where their transforms are.
     void RefreshShapes();
+    void FollowTransform(ColliderRec& r);
 
     // ---------------------------------------------------------------- Bodies.cpp: bodies, the step
 

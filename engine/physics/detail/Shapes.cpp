@@ -271,14 +271,34 @@ void PhysicsWorld::Impl::RefreshShapes() {
             continue;
         }
         // An unmoved transform keeps its scale; unchanged settings then keep the shape.
-        const bool moved = r.transform->changeCount() != r.seen;
+        const uint32_t changes = r.transform->changeCount();
+        const bool moved = changes != r.seen;
         const ColliderRec::Settings now = SettingsOf(*r.collider, r.key.kind);
         if (!moved && now == r.settings) continue;
         r.settings = now;
-        if (!(KeyOf(*r.collider, r.controller, r.key.kind, moved ? nullptr : &r.key.scale) == r.key))
-            Replace(slot);
+        if (!(KeyOf(*r.collider, r.controller, r.key.kind, moved ? nullptr : &r.key.scale) == r.key)) {
+            Replace(slot);  // placed again below, at its pose of now
+            continue;
+        }
+        if (!moved) continue;
+        r.seen = changes;
+        if (r.placement != Placement::Child) FollowTransform(r);
     }
     FlushPending();
+}
+
+// Statics, triggers on bodies and controllers are put where their transforms are.
+void PhysicsWorld::Impl::FollowTransform(ColliderRec& r) {
+    Vector3 p;
+    Quaternion q;
+    FrameOf(*r.collider, r.controller != nullptr, p, q);
+    // Exact: the same transform gives the same numbers, and any move is a move.
+    if ((p == r.pos && q == r.rot) || !FinitePose(p, q)) return;
+    r.pos = p;
+    r.rot = q;
+    r.object->setWorldTransform(Pose(p, q));
+    r.object->setInterpolationWorldTransform(Pose(p, q));
+    if (r.placement == Placement::Static) dynamics.updateSingleAabb(r.object.get());
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
