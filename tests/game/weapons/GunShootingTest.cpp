@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addons/fxkit/ImpactEffects.h"
+#include "addons/haptics/HapticsSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/physics/BoxCollider.h"
@@ -110,6 +111,31 @@ TEST(GunShootingTest, FiveProjectilesLeaveWithinTheSpreadAndOutersAlternate) {
     rig.launcher->Shoot();
     EXPECT_EQ(rig.launcher->currentOuter, 1);
     EXPECT_EQ(rig.launcher->Ammo, 7);
+}
+
+// A shot pulses only with "Vibration" at 1, and leaves a muzzle flash on the launcher that
+// goes back to the pool after its lifetime.
+TEST(GunShootingTest, AShotPulsesWithVibrationOnAndItsMuzzleFlashReturns) {
+    for (int vibration : {0, 1}) {
+        GunRig rig;
+        rig.level.SetPref(keys::Vibration, vibration);
+        GameObject& flash = rig.Make("Flash");
+        flash.SetActive(false);
+        rig.launcher->Muzzle = &flash;
+        rig.launcher->MuzzleLifeTime = 0.5f;
+        HapticsSystem& haptics = rig.hw().world().GetSystem<HapticsSystem>();
+        const long before = haptics.total();
+        rig.launcher->Shoot();
+        EXPECT_EQ(haptics.total() - before, vibration) << vibration;
+        if (vibration == 1) {
+            EXPECT_FLOAT_EQ(haptics.events().back().amplitude, 0.4f);
+            EXPECT_FLOAT_EQ(haptics.events().back().frequency, 0);
+        }
+        EXPECT_EQ(rig.system->inUse(), 2);  // the projectile and the flash
+        rig.hw().RunFor(0.6);
+        EXPECT_EQ(rig.system->inUse(), 1);  // the flash is back; the shot flies on (5 s)
+        EXPECT_EQ(rig.ShotsOut(), 1);
+    }
 }
 
 // A wolf 5 m ahead: one shot takes exactly one hit off its health, the shot is back in the
