@@ -36,6 +36,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/weapons/SaberLightController.h"
 
 namespace ff::app {
 namespace {
@@ -70,11 +71,13 @@ struct Rig {
 };
 
 // `drawEveryFrame` false: the frames show one still picture, which the renderer only checks.
+// `halos` false leaves out the glow around glowing surfaces.
 void RunFrames(benchmark::State& state, Rig& rig, World& world, Text* ticker, const char* name,
-               bool drawEveryFrame = true) {
+               bool drawEveryFrame = true, bool halos = true) {
     world.GetSystem<ScreenSize>().Set(kWidth, kHeight);
     RenderOptions options;
     options.overlayText = "60 fps";
+    options.halos = halos;
     // The first frame uploads meshes, textures and texts; later ones should upload nothing.
     rig.renderer.Render(world, kWidth, kHeight, options);
     glFinish();
@@ -206,20 +209,50 @@ void BM_RenderGunPlay(benchmark::State& state) {
 // 1: every frame drawn; 0: the same still picture each frame, only its signature taken.
 BENCHMARK(BM_RenderGunPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// What the sun's shadows cost in the gun level: each iteration draws the same frame twice,
-// with and without them, in turns (so both see the same load on the machine). The counters
-// give the median of each and the median of the pairs' differences, which a busy machine's
-// stalls move far less than the means; the shadow pass and the map lookups are all the
-// difference.
-void BM_GunPlayShadowCost(benchmark::State& state) {
+// The saber level with its blade lit, as the player shows it (1: with the halos around
+// glowing surfaces) and with the halos left out (0). A lit saber level, set up the same way
+// for every benchmark below.
+bool LitSaberLevel(benchmark::State& state, Rig& rig, World& world) {
+    if (!rig.Open()) {
+        state.SkipWithError(rig.error.c_str());
+        return false;
+    }
+    world.MakeCurrent();
+    world.GetSystem<ScreenSize>().Set(kWidth, kHeight);
+    InstallSceneData(world, FF_BENCH_ASSET_DIR);
+    world.scenes().LoadScene("07_SaberPlay");
+    world.Step(1.0 / 60);
+    GameObject* light = world.Find("/SaberLight");
+    auto* controller = light == nullptr ? nullptr : light->GetComponent<game::SaberLightController>();
+    if (world.scenes().activeScene().name() != "07_SaberPlay" || controller == nullptr) {
+        state.SkipWithError("07_SaberPlay did not load with its light controller at /SaberLight");
+        return false;
+    }
+    controller->OnSaberLigthShoot(true);
+    for (int i = 0; i < 90; ++i)
+        world.Step(1.0 / 60);
+    return true;
+}
+
+void BM_RenderSaberPlay(benchmark::State& state) {
     Rig rig;
     World world;
-    if (!OpenGunPlay(state, rig, world)) return;
-    RenderOptions with;
-    RenderOptions without;
-    without.shadows = false;
+    if (!LitSaberLevel(state, rig, world)) return;
+    const bool halos = state.range(0) != 0;
+    RunFrames(state, rig, world, nullptr, halos ? "SaberPlay" : "SaberPlayNoHalo", true, halos);
+}
+BENCHMARK(BM_RenderSaberPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// What a feature costs a frame: each iteration draws the same frame twice, with and without
+// it, in turns (which goes first alternates), so both share the machine's load of the moment.
+// Counters, in ms: the median frame of each and the median of the pairs' differences, which a
+// busy machine's stalls move far less than the means.
+void PairedFrameCost(benchmark::State& state, Rig& rig, World& world, const RenderOptions& with,
+                     const RenderOptions& without, const char* withName, const char* withoutName,
+                     const char* costName) {
     for (const RenderOptions* o : {&with, &without}) {
-        rig.renderer.Render(world, kWidth, kHeight, *o);  // uploads
+        rig.renderer.Invalidate();
+        rig.renderer.Render(world, kWidth, kHeight, *o);  // uploads out of the way
         glFinish();
     }
     using Clock = std::chrono::steady_clock;
@@ -227,11 +260,13 @@ void BM_GunPlayShadowCost(benchmark::State& state) {
     for (auto _ : state) {
         double ms[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
+            const bool first = state.iterations() % 2 == 0;
+            const bool feature = (i == 0) == first;
             const auto start = Clock::now();
             rig.renderer.Invalidate();
-            rig.renderer.Render(world, kWidth, kHeight, i == 0 ? with : without);
+            rig.renderer.Render(world, kWidth, kHeight, feature ? with : without);
             glFinish();
-            ms[i] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            ms[feature ? 0 : 1] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         }
         withMs.push_back(ms[0]);
         withoutMs.push_back(ms[1]);
@@ -242,10 +277,32 @@ void BM_GunPlayShadowCost(benchmark::State& state) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    state.counters["ms_with_shadows"] = median(withMs);
-    state.counters["ms_without"] = median(withoutMs);
-    state.counters["shadow_ms"] = median(differenceMs);
+    state.counters[withName] = median(withMs);
+    state.counters[withoutName] = median(withoutMs);
+    state.counters[costName] = median(differenceMs);
     if (glGetError() != GL_NO_ERROR) state.SkipWithError("the renderer left a GL error");
+}
+
+// What the halos cost the lit saber level.
+void BM_SaberHaloCost(benchmark::State& state) {
+    Rig rig;
+    World world;
+    if (!LitSaberLevel(state, rig, world)) return;
+    RenderOptions with, without;
+    without.halos = false;
+    PairedFrameCost(state, rig, world, with, without, "halo_ms", "plain_ms", "cost_ms");
+}
+BENCHMARK(BM_SaberHaloCost)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
+
+// What the sun's shadows cost the gun level: the shadow pass and the map lookups are all the
+// difference.
+void BM_GunPlayShadowCost(benchmark::State& state) {
+    Rig rig;
+    World world;
+    if (!OpenGunPlay(state, rig, world)) return;
+    RenderOptions with, without;
+    without.shadows = false;
+    PairedFrameCost(state, rig, world, with, without, "ms_with_shadows", "ms_without", "shadow_ms");
 }
 BENCHMARK(BM_GunPlayShadowCost)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 

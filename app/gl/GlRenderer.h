@@ -14,6 +14,7 @@ namespace ff::app {
 struct RenderOptions {
     bool debugLines = false;  // draw the frame's DebugDraw lines
     std::string overlayText;  // a small line in the top-left corner (the player's fps) when not empty
+    bool halos = true;        // the soft halo around glowing surfaces (off: to measure what it costs)
     bool shadows = true;      // the sun's shadows where the scene has them (off: to measure what they cost)
 };
 

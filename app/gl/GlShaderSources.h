@@ -9,9 +9,12 @@ namespace ff::app::shaders {
 // Meshes and sprites: main texture times colour, lit per vertex (ambient plus a few lights)
 // and fogged by distance from the camera. Lighting and fog are worked out per vertex, as phone
 // shaders do: the software driver spends most of a frame shading pixels, and these are cheap.
-// The sun (light uSunIndex, when it casts shadows) is kept apart in vSun, so the fragment can
-// take its share away where the shadow map says it is hidden; the map is the one thing read
-// per pixel. A material's emission colour is added to whatever light it gets.
+// An emissive surface (uEmission.x > 0) gives off its own colour instead of the light it gets,
+// whitening towards where it faces the camera (uEmission.y): a glowing rod reads as a hot
+// white core in a coloured sheath. The sun (light uSunIndex, when it casts shadows) is kept
+// apart in vSun, so the fragment can take its share away where the shadow map says it is
+// hidden; the map is the one thing read per pixel. A material's emission colour is added to
+// whatever light it gets.
 inline constexpr const char* kSurfaceVertex = R"(precision highp float;
 const int kMaxLights = 4;
 layout(location = 0) in vec3 aPosition;
@@ -31,15 +34,22 @@ uniform vec3 uCameraPosition;
 uniform vec4 uFog;
 uniform int uSunIndex;
 uniform mat4 uShadowMatrix;
+uniform vec2 uEmission;
 out vec2 vUv;
 out vec3 vLight;
 out vec3 vSun;
 out vec4 vShadow;
 out float vFog;
+out float vFacing;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * world;
+    vFacing = 0.0;
+    if (uEmission.x > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - world.xyz);
+        vFacing = abs(dot(normalize(uNormalMatrix * aNormal), toEye));
+    }
     vec3 light = vec3(1.0);
     vec3 sun = vec3(0.0);
     vShadow = uShadowMatrix * world;
@@ -103,11 +113,13 @@ uniform vec4 uColor;
 uniform vec3 uFogColor;
 uniform vec3 uEmissionColor;
 uniform vec3 uShadow;
+uniform vec2 uEmission;
 in vec2 vUv;
 in vec3 vLight;
 in vec3 vSun;
 in vec4 vShadow;
 in float vFog;
+in float vFacing;
 out vec4 fragColor;
 float Lit() {
     vec3 p = vShadow.xyz;
@@ -124,7 +136,12 @@ void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor;
     vec3 light = vLight;
     if (vSun != vec3(0.0)) light += vSun * Lit();
-    fragColor = vec4(mix(uFogColor, albedo.rgb * light + uEmissionColor, vFog), albedo.a);
+    vec3 shade = albedo.rgb * light;
+    if (uEmission.x > 0.0) {
+        vec3 glow = mix(albedo.rgb, vec3(1.0), uEmission.y * vFacing * vFacing);
+        shade = mix(shade, glow, min(uEmission.x, 1.0));
+    }
+    fragColor = vec4(mix(uFogColor, shade + uEmissionColor, vFog), albedo.a);
 }
 )";
 

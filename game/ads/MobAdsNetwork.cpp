@@ -18,4 +18,8 @@ void MobAdsNetwork::ShowBanner() {
     world().log().Debug("MobAdsNetwork: banner requested");
 }
 
+void MobAdsNetwork::ShowRewardedAd(std::function<void()> /*success*/, std::function<void()> /*fail*/) {
+    world().log().Debug("MobAdsNetwork: rewarded video requested");
+}
+
 }  // namespace ff::game

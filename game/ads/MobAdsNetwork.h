@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 
 namespace ff::game {
@@ -15,6 +17,9 @@ public:
 
     void ShowInterstitial();
     void ShowBanner();
+    // A rewarded video: `success` once it was watched to the end, `fail` when it could not be
+    // shown. The stand-in has no video, so neither is called (the offer stays open).
+    void ShowRewardedAd(std::function<void()> success, std::function<void()> fail);
 
     void Awake() override;
 };

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace ff::game::test {
@@ -156,9 +155,7 @@ gameManager& GunLevelWorld::manager() {
 }
 
 bool GunLevelWorld::Active(std::string_view path) {
-    GameObject* go = hw_.Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go != nullptr && go->activeInHierarchy();
+    return hw_.Active(path);
 }
 
 std::string GunLevelWorld::TextAt(std::string_view path) {
@@ -179,9 +176,7 @@ int GunLevelWorld::ActiveLevel() {
 }
 
 void GunLevelWorld::Press(std::string_view buttonPath) {
-    ff::Button* b = hw_.Get<ff::Button>(buttonPath);
-    ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(b->Press()) << buttonPath;
+    hw_.PressButton(buttonPath);
 }
 
 }  // namespace ff::game::test
