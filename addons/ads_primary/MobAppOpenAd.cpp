@@ -1,0 +1,29 @@
+#include "addons/ads_primary/MobAppOpenAd.h"
+
+namespace ff::mobads {
+
+FF_REGISTER(MobAppOpenAd) {}
+
+void MobAppOpenAd::Load(ScreenOrientation orientation, std::function<void(MobAppOpenAd*, const AdError*)> done) {
+    orientation_ = orientation;
+    loadDone_ = std::move(done);
+    BeginLoad();
+}
+
+void MobAppOpenAd::Loaded() {
+    if (auto done = std::exchange(loadDone_, nullptr)) done(this, nullptr);
+}
+
+void MobAppOpenAd::LoadFailed(const AdError& error) {
+    if (auto done = std::exchange(loadDone_, nullptr)) done(nullptr, &error);
+    Destroy();  // the caller never held it
+}
+
+void MobAppOpenAd::Show() {
+    Present({.format = orientation_ == ScreenOrientation::Portrait ? "App-open ad" : "App-open ad (landscape)",
+             .headline = "Welcome back",
+             .background = {0.30f, 0.20f, 0.08f, 1},
+             .seconds = kSeconds});
+}
+
+}  // namespace ff::mobads
