@@ -68,6 +68,10 @@ int MobAds::LoadsOf(const std::string& format, const std::string& unitId) const 
     }));
 }
 
+bool MobAds::Holds(const MobAd* ad) const {
+    return std::any_of(objects_.begin(), objects_.end(), [ad](const auto& o) { return o.get() == ad; });
+}
+
 void MobAds::AfterRoutines() {
     // An object still loading or on screen is held by its pending event or the overlay. One
     // that nobody holds is ended first, so a forgotten banner leaves the screen.

@@ -78,6 +78,8 @@ public:
     int NextSerial() { return ++serial_; }
     int NextAdvert() { return advert_++; }
     void RecordLoad(const MobAd& ad);
+    // Whether the network still has that object (it may have let it go).
+    [[nodiscard]] bool Holds(const MobAd* ad) const;
 
     // Lets go of what is destroyed or no longer held.
     void AfterRoutines() override;

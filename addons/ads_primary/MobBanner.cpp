@@ -41,8 +41,10 @@ void MobBanner::Loaded() {
                              .color = {0.16f, 0.20f, 0.30f, 0.95f},
                              .size = {static_cast<float>(size_.width), static_cast<float>(size_.height)},
                              .place = AnchorOf(position_)};
-        strip_ = sdk_.sim().overlay().MakeBanner(look, [self = Ref<MobAd>(this)] {
-            if (self && !self->destroyed()) static_cast<MobBanner&>(*self).Tapped();
+        // The strip must not keep its banner alive (the banner takes the strip with it), so
+        // the tap asks the network whether the banner is still there.
+        strip_ = sdk_.sim().overlay().MakeBanner(look, [sdk = &sdk_, self = this] {
+            if (sdk->Holds(self) && !self->destroyed()) self->Tapped();
         });
     }
     Apply();
