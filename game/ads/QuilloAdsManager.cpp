@@ -119,6 +119,8 @@ void QuilloAdsManager::ShowRewardedAd(AdCallback success, AdCallback fail) {
 
 void QuilloAdsManager::OnQuilloAdsAdLoaded(const std::string& adUnitId) {
     Debug::Log("Ad Loaded: " + adUnitId);
+    // The load that follows a request answers it either way: filled, the next tap shows it.
+    if (adUnitId == _rewardedAdUnitId) rewardPending_ = false;
 }
 
 void QuilloAdsManager::OnQuilloAdsFailedToLoad(const std::string& adUnitId, quillo::QuilloLoadError error,

@@ -64,7 +64,7 @@ public:
     void OnQuilloAdsShowFailure(const std::string& adUnitId, quillo::QuilloShowError error,
                                 const std::string& message) override;
 
-    // A rewarded request that no show start or failure has answered yet.
+    // A rewarded request that no show start, nor a load of the rewarded placement, has answered yet.
     [[nodiscard]] bool rewardPending() const { return rewardPending_; }
 
 private:

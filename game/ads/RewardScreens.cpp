@@ -20,9 +20,9 @@ AdCallback Bind(Behaviour& screen, const char* operation) {
 
 }  // namespace
 
-std::optional<RewardScreen> FindRewardScreen(World& world) {
+std::optional<RewardScreen> FindRewardScreen(World& world, std::span<const char* const> order) {
     const std::vector<Behaviour*> live = world.FindObjectsOfType<Behaviour>();
-    for (const char* name : kRewardScreens) {
+    for (const char* name : order) {
         const TypeInfo* type = TypeRegistry::Instance().Find(name);
         if (type == nullptr || !type->registered()) continue;  // not built into this program
         for (Behaviour* b : live) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "game/ads/AdCallback.h"
@@ -25,7 +26,9 @@ struct RewardScreen {
     AdCallback fail;     // RewardFailed
 };
 
-// The first of those screens live in the world, or nothing.
-[[nodiscard]] std::optional<RewardScreen> FindRewardScreen(World& world);
+// The first screen of `order` that lives in the world, or nothing. A name this program has
+// no class for is passed over.
+[[nodiscard]] std::optional<RewardScreen> FindRewardScreen(World& world,
+                                                           std::span<const char* const> order = kRewardScreens);
 
 }  // namespace ff::game
