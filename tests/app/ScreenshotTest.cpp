@@ -160,7 +160,9 @@ void CheckHudAndPause(const fs::path& assets, const std::string& scene, const st
     const fs::path before = tmp.path / "before.png", after = tmp.path / "after.png";
     const fs::path script = tmp.path / "input.txt";
     std::ofstream(script) << "# open the pause dialog\n2.2 click " << pausePath << '\n';
-    std::vector<std::string> args{"--assets", assets.string(), "--scene", scene, "--input", script.string()};
+    // No ad over the dialog: the ads have a picture test of their own.
+    std::vector<std::string> args{"--assets", assets.string(), "--scene", scene, "--input", script.string(),
+                                  "--ads", "nofill"};
     std::string out;
     std::vector<std::string> run = args;
     run.insert(run.end(), {"--data-dir", (tmp.path / "data").string(), "--seconds", "3", "--screenshot",
@@ -215,6 +217,49 @@ void CheckHudAndPause(const fs::path& assets, const std::string& scene, const st
 TEST(ScreenshotTest, HeadlessPicturesShowTheHudAndThePauseDialogAfterAScriptedClick) {
     CheckHudAndPause(fs::path(__FILE__).parent_path() / "data", "PlayerShot", "/Canvas/Timer",
                      "/Canvas/PauseButton", "/Canvas/Dialogs/Pause/Resume");
+}
+
+// The pause button asks for an interstitial: it covers the game with its countdown and close
+// button, and closing it (by path, as a player's click) leaves the paused game with its dialog.
+TEST(ScreenshotTest, AnInterstitialOverThePauseDialogClosesBackToIt) {
+    TempDir tmp;
+    const fs::path onAd = tmp.path / "ad.png", back = tmp.path / "back.png";
+    const fs::path script = tmp.path / "input.txt";
+    std::ofstream(script) << "2.2 click /Canvas/HUD/Pause\n3.0 click /AdOverlay/FullScreen/Close\n";
+    std::vector<std::string> args{"--assets", HeadlessWorld::DefaultAssetRoot().string(), "--scene", "06_GunPlay",
+                                  "--input", script.string(), "--ads", "fill"};
+    std::vector<std::string> run = args;
+    run.insert(run.end(), {"--data-dir", (tmp.path / "data").string(), "--seconds", "3.5", "--screenshot",
+                           onAd.string() + "@2.8", "--screenshot", back.string() + "@3.4"});
+    std::string out;
+    ASSERT_EQ(RunHeadless(run, out), app::kExitOk) << out;
+    EXPECT_EQ(out.find("input script line"), std::string::npos) << out;
+    EXPECT_NE(out.find("HandleInterstitialClosed event received"), std::string::npos) << out;
+
+    app::Options again;
+    args.insert(args.end(), {"--data-dir", (tmp.path / "again").string()});
+    std::vector<const char*> argv{"fangforge", "--headless"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream ignored;
+    ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), again, ignored, ignored));
+    Layout layout(again, ignored);
+    layout.RunTo(2.8);
+    Layout::Item backdrop = layout.Of("/AdOverlay/FullScreen");
+    Layout::Item close = layout.Of("/AdOverlay/FullScreen/Close");
+    Layout::Item countdown = layout.Of("/AdOverlay/FullScreen/Countdown");
+    layout.RunTo(3.4);
+    Layout::Item resume = layout.Of("/Canvas/Dialogs/Pause/Resume");
+    EXPECT_EQ(layout.session.world().time().timeScale(), 0) << "still paused";
+    auto area = [](const Rect& r) { return static_cast<int>(r.width * r.height); };
+
+    Picture a = Load(onAd), b = Load(back);
+    const Rect whole{0, 0, 540, 960};
+    EXPECT_GT(a.Count(whole, backdrop.colour, 8), area(whole) / 2) << "the ad covers the game";
+    EXPECT_GT(a.Count(close.rect, close.colour), area(close.rect) / 3) << "close button";
+    EXPECT_GT(a.Count(countdown.rect, countdown.colour), 30) << "countdown text";
+    EXPECT_GT(b.Count(resume.rect, resume.colour), area(resume.rect) / 2) << "the pause dialog again";
+    EXPECT_LT(b.Count(whole, backdrop.colour, 8), area(whole) / 20);
 }
 
 // Level 2 runs against the clock, so its timer shows from the start.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "addons/ads_sim/AdSimulation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Preferences.h"
@@ -178,6 +179,8 @@ TEST(GunPlaySceneTest, MenuAndNextInOneFrameLoadTheMenuOnce) {
 // menu and back in the level (whose own copy of the manager goes at once).
 TEST(GunPlaySceneTest, TheSettingsPanelAndItsSwitchesCarryAcrossLoads) {
     HeadlessWorld w;
+    // The loading screen's interstitial would hold the load for its length; the ads have tests of their own.
+    ads::Simulation(w.world()).SetProfile(ads::FillProfile::NoFill);
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
     SoundsManager* sounds = SoundsManager::instance.get();
     Press(w, "/Canvas/HUD/Pause");
