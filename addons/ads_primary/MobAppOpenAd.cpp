@@ -6,17 +6,7 @@ FF_REGISTER(MobAppOpenAd) {}
 
 void MobAppOpenAd::Load(ScreenOrientation orientation, std::function<void(MobAppOpenAd*, const AdError*)> done) {
     orientation_ = orientation;
-    loadDone_ = std::move(done);
-    BeginLoad();
-}
-
-void MobAppOpenAd::Loaded() {
-    if (auto done = std::exchange(loadDone_, nullptr)) done(this, nullptr);
-}
-
-void MobAppOpenAd::LoadFailed(const AdError& error) {
-    if (auto done = std::exchange(loadDone_, nullptr)) done(nullptr, &error);
-    Destroy();  // the caller never held it
+    LoadThen([this, done = std::move(done)](const AdError* error) { done(error ? nullptr : this, error); });
 }
 
 void MobAppOpenAd::Show() {

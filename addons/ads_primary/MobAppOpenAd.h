@@ -29,8 +29,6 @@ public:
 private:
     friend class MobAds;
     void Load(ScreenOrientation orientation, std::function<void(MobAppOpenAd*, const AdError*)> done);
-    void Loaded() override;
-    void LoadFailed(const AdError& error) override;
     void Opened() override {
         presented.Emit();
         impression.Emit();
@@ -38,7 +36,6 @@ private:
     void ShowFailed(const AdError& error) override { failedToPresent.Emit(error); }
     void Ended(ads::AdEnd) override { dismissed.Emit(); }
 
-    std::function<void(MobAppOpenAd*, const AdError*)> loadDone_;
     ScreenOrientation orientation_ = ScreenOrientation::Portrait;
 };
 

@@ -15,6 +15,22 @@ bool MobFullScreenAd::IsLoaded() const {
     return !destroyed() && state_ == State::Loaded && !Expired();
 }
 
+void MobFullScreenAd::LoadThen(std::function<void(const AdError*)> done) {
+    loadDone_ = std::move(done);
+    BeginLoad();
+}
+
+void MobFullScreenAd::Loaded() {
+    if (auto done = std::exchange(loadDone_, nullptr)) done(nullptr);
+}
+
+void MobFullScreenAd::LoadFailed(const AdError& error) {
+    auto done = std::exchange(loadDone_, nullptr);
+    if (!done) return;
+    done(&error);
+    Destroy();
+}
+
 void MobFullScreenAd::Present(const ads::FullScreenAd& look) {
     if (destroyed()) return;
     auto fail = [this](AdError error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "addons/ads_primary/MobAd.h"
 #include "addons/ads_sim/AdOverlay.h"
 
@@ -18,6 +20,13 @@ protected:
     MobFullScreenAd(MobAds& sdk, const char* format, std::string unitId, double lifetimeHours)
         : MobAd(sdk, format, std::move(unitId)), lifetimeHours_(lifetimeHours) {}
 
+    // Loads it for a caller that is handed the outcome once (formats loaded through MobAds
+    // with a callback): nothing on success; the error otherwise, after which it is destroyed,
+    // as the caller never held it.
+    void LoadThen(std::function<void(const AdError*)> done);
+    void Loaded() override;
+    void LoadFailed(const AdError& error) override;
+
     // Puts it on screen, or reports why not (through ShowFailed, in the routine phase).
     void Present(const ads::FullScreenAd& look);
     virtual void Opened() {}
@@ -29,6 +38,7 @@ private:
     [[nodiscard]] bool Expired() const;
 
     double lifetimeHours_;
+    std::function<void(const AdError*)> loadDone_;
 };
 
 }  // namespace ff::mobads

@@ -5,17 +5,7 @@ namespace ff::mobads {
 FF_REGISTER(MobRewardedInterstitial) {}
 
 void MobRewardedInterstitial::Load(std::function<void(MobRewardedInterstitial*, const AdError*)> done) {
-    loadDone_ = std::move(done);
-    BeginLoad();
-}
-
-void MobRewardedInterstitial::Loaded() {
-    if (auto done = std::exchange(loadDone_, nullptr)) done(this, nullptr);
-}
-
-void MobRewardedInterstitial::LoadFailed(const AdError& error) {
-    if (auto done = std::exchange(loadDone_, nullptr)) done(nullptr, &error);
-    Destroy();  // the caller never held it
+    LoadThen([this, done = std::move(done)](const AdError* error) { done(error ? nullptr : this, error); });
 }
 
 void MobRewardedInterstitial::Show(std::function<void(const Reward&)> onReward) {

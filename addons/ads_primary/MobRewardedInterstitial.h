@@ -28,13 +28,10 @@ public:
 private:
     friend class MobAds;
     void Load(std::function<void(MobRewardedInterstitial*, const AdError*)> done);
-    void Loaded() override;
-    void LoadFailed(const AdError& error) override;
     void Opened() override;
     void ShowFailed(const AdError& error) override { failedToPresent.Emit(error); }
     void Ended(ads::AdEnd how) override;
 
-    std::function<void(MobRewardedInterstitial*, const AdError*)> loadDone_;
     std::function<void(const Reward&)> onReward_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/ads/MobAdsNetwork.h"
 
 #include "addons/ads_primary/MobAds.h"
+#include "game/ads/KeepFirst.h"
 
 namespace ff::game {
 
@@ -73,13 +74,7 @@ bool MobAdsNetwork::Reachable() {
 }
 
 void MobAdsNetwork::Awake() {
-    // A hub that came with a later scene: the first keeps its banners, ads and callbacks.
-    if (instance && instance.get() != this && !instance->destroying()) {
-        Destroy(&gameObject());
-        return;
-    }
-    DontDestroyOnLoad(&gameObject());
-    instance = this;
+    KeepFirst(*this, instance);
 }
 
 void MobAdsNetwork::Start() {

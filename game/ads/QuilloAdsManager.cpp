@@ -1,6 +1,7 @@
 #include "game/ads/QuilloAdsManager.h"
 
 #include "addons/ads_second/QuilloAds.h"
+#include "game/ads/KeepFirst.h"
 
 namespace ff::game {
 
@@ -34,12 +35,7 @@ FF_REGISTER(QuilloAdsManager) {
 }
 
 void QuilloAdsManager::Awake() {
-    if (instance && instance.get() != this && !instance->destroying()) {
-        Destroy(&gameObject());
-        return;
-    }
-    DontDestroyOnLoad(&gameObject());
-    instance = this;
+    if (!KeepFirst(*this, instance)) return;
     _bannerAdUnitId = _androidBannerId;
     _interstitialAdUnitId =
         App::platform() == RuntimePlatform::IPhonePlayer ? _iOSInterstitialId : _androidInterstitialId;

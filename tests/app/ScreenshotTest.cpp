@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,17 @@ struct Layout {
     app::GameSession session;
 };
 
+// The same run again in this process, from a fresh save folder.
+std::unique_ptr<Layout> Replay(std::vector<std::string> args, const fs::path& dataDir, std::ostream& log) {
+    args.insert(args.end(), {"--data-dir", dataDir.string()});
+    std::vector<const char*> argv{"fangforge", "--headless"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    app::Options options;
+    if (app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, log, log)) return nullptr;
+    return std::make_unique<Layout>(options, log);
+}
+
 struct TempDir {
     fs::path path =
         fs::temp_directory_path() / ("ff-shots-" + std::to_string(::getpid()) + "-" +
@@ -176,14 +188,10 @@ void CheckHudAndPause(const fs::path& assets, const std::string& scene, const st
     ASSERT_EQ(a.height, 960);
     ASSERT_EQ(b.width, 540);
 
-    app::Options again;
-    args.insert(args.end(), {"--data-dir", (tmp.path / "again").string()});
-    std::vector<const char*> argv{"fangforge", "--headless"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
     std::ostringstream ignored;
-    ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), again, ignored, ignored));
-    Layout layout(again, ignored);
+    std::unique_ptr<Layout> replay = Replay(args, tmp.path / "again", ignored);
+    ASSERT_NE(replay, nullptr);
+    Layout& layout = *replay;
     layout.RunTo(2);
     Layout::Item timer = layout.Of(timerPath);
     Layout::Item pause = layout.Of(pausePath);
@@ -236,14 +244,10 @@ TEST(ScreenshotTest, AnInterstitialOverThePauseDialogClosesBackToIt) {
     EXPECT_EQ(out.find("input script line"), std::string::npos) << out;
     EXPECT_NE(out.find("HandleInterstitialClosed event received"), std::string::npos) << out;
 
-    app::Options again;
-    args.insert(args.end(), {"--data-dir", (tmp.path / "again").string()});
-    std::vector<const char*> argv{"fangforge", "--headless"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
     std::ostringstream ignored;
-    ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), again, ignored, ignored));
-    Layout layout(again, ignored);
+    std::unique_ptr<Layout> replay = Replay(args, tmp.path / "again", ignored);
+    ASSERT_NE(replay, nullptr);
+    Layout& layout = *replay;
     layout.RunTo(2.8);
     Layout::Item backdrop = layout.Of("/AdOverlay/FullScreen");
     Layout::Item close = layout.Of("/AdOverlay/FullScreen/Close");
