@@ -32,6 +32,7 @@ class MobNativeLoader;
 // world: MobAds::Of(world).
 class MobAds : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterRoutines, 260, "primary ad network"};  // see World.h
     explicit MobAds(World& world);
     ~MobAds() override;
     static MobAds& Of(World& world);

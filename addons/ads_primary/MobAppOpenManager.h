@@ -16,6 +16,7 @@ namespace ff::mobads {
 // loads the next when it is dismissed.
 class MobAppOpenManager : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 880, "app-open manager"};  // see World.h
     explicit MobAppOpenManager(World& world) : world_(world) {}
     static MobAppOpenManager& Of(World& world);
 

@@ -26,6 +26,7 @@ namespace ff::quillo {
 // be closed early, which completes them as skipped. One per world: QuilloAds::Of(world).
 class QuilloAds : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 870, "second ad network"};  // see World.h
     static constexpr double kInterstitialSeconds = 5;
     static constexpr double kRewardedSeconds = 10;
     static constexpr double kLifetimeHours = 1;

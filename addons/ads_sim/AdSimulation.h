@@ -31,6 +31,7 @@ enum class LoadAnswer { Filled, NoFill, Unreachable };
 // being delivered waits for the next frame, so a handler that asks again at once cannot spin.
 class AdSimulation : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterRoutines, 250, "ad events"};  // see World.h
     // Real seconds the networks take.
     static constexpr double kInitSeconds = 0.25;
     static constexpr double kLoadSeconds = 0.5;

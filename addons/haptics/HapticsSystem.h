@@ -15,6 +15,7 @@ class World;
 // can assert on it; the player adds an output that drives the device.
 class HapticsSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 860, "haptics"};  // see World.h
     using Output = std::function<void(const HapticEvent&)>;
     // The record keeps the latest this many; `total` counts them all.
     static constexpr std::size_t kKept = 1024;

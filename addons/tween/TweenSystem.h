@@ -35,6 +35,7 @@ struct LifeTracker;
 // quietly, checked through the object's life tracker, so nothing writes to freed memory.
 class TweenSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterRoutines, 200, "tweens"};  // see World.h
     // What a tween writes. The Tweens functions pair each with the right target class.
     enum class Kind : unsigned char {
         Position,       // Transform, world position

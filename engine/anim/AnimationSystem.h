@@ -16,6 +16,7 @@ class World;
 // enabled. Clip events, state behaviour callbacks and the IK pass all run here.
 class AnimationSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterLateUpdate, 300, "animation"};  // see World.h
     explicit AnimationSystem(World& world) : world_(world) {}
 
     void Add(Animation& animation);

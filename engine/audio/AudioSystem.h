@@ -26,6 +26,7 @@ class World;
 // the cursor is put back on the clock when the two drift apart (no mixing for a while, a seek).
 class AudioSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterLateUpdate, 700, "audio"};  // see World.h
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 

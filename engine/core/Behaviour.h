@@ -22,6 +22,8 @@ public:
     [[nodiscard]] bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     [[nodiscard]] bool isActiveAndEnabled() const;
+    // Its Start has been called (or is running).
+    [[nodiscard]] bool started() const { return started_; }
 
     // ---- callbacks (see World.h for the order within a frame) ----
     virtual void Awake() {}

@@ -15,6 +15,7 @@ class World;
 // of game time.
 class DebugDraw : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 840, "debug lines"};  // see World.h
     struct Line {
         Vector3 from;
         Vector3 to;

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Services.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

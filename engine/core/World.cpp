@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/SceneSource.h"
 
@@ -55,7 +57,11 @@ World::~World() {
     for (auto& o : objects_)
         ForEachBehaviour(*o, [](Behaviour& b) { b.EndTasks(); });
     objects_.clear();
-    systems_.clear();
+    fixedSystems_.clear();
+    routineSystems_.clear();
+    lateSystems_.clear();
+    while (!systems_.empty())
+        systems_.pop_back();  // the latest place first
     if (prefs_) prefs_->Commit();
     gCurrent = previous == this ? nullptr : previous;
 }
@@ -93,7 +99,7 @@ void World::Step(double seconds) {
 
     while (time_.NextFixedStep()) {
         fixedList_.Walk([this](Behaviour* b) { Guard(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
-        ForEachSystem([this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime()); });
+        ForEachSystem(fixedSystems_, [this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime()); });
     }
     time_.EndFixedSteps();
 
@@ -102,12 +108,13 @@ void World::Step(double seconds) {
     updateList_.Walk([this](Behaviour* b) { Guard(b, "Update", [b] { b->Update(); }); });
 
     scheduler_.RunDue();
-    ForEachSystem([](WorldSystem& s) { s.AfterRoutines(); });
+    ForEachSystem(routineSystems_, [](WorldSystem& s) { s.AfterRoutines(); });
 
     lateList_.Walk([this](Behaviour* b) { Guard(b, "LateUpdate", [b] { b->LateUpdate(); }); });
-    ForEachSystem([](WorldSystem& s) { s.AfterLateUpdate(); });
+    ForEachSystem(lateSystems_, [](WorldSystem& s) { s.AfterLateUpdate(); });
 
     FlushDestroyed();
+    if (!faults_.empty() && time_.realNowUs() >= nextFaultSweepUs_) SweepFaults(false);
     prefs_->Commit();
     inFrame_ = false;
 }
@@ -145,6 +152,7 @@ void World::Shutdown() {
             });
         },
         false);
+    SweepFaults(true);
     prefs_->Commit();
 }
 
@@ -263,9 +271,112 @@ void World::OnComponentAdded(Component& c) {
     if (b->enabled_ && !b->running_ && !b->destroying_ && go.activeInHierarchy_) StartBehaviour(*b);
 }
 
+namespace {
+// A fault that keeps coming is counted for this long before its count is logged; one that
+// has not come back for that long is forgotten, so its next time is logged in full.
+constexpr int64_t kFaultWindowUs = 5'000'000;
+constexpr int64_t kFaultSweepUs = 1'000'000;
+}  // namespace
+
 void World::ReportException(const Component* where, const char* callback, const char* what) {
-    log_.Error(std::string(callback) + " of " + (where != nullptr ? where->DebugName() : std::string("?")) +
-               ": " + what);
+    // Keyed by the behaviour's address too; the Ref tells a new behaviour at an old address.
+    char address[2 * sizeof(void*) + 4];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(where));
+    std::string key = std::string(address) + '\0' + callback + '\0' + what;
+    auto it = faults_.find(key);
+    if (it != faults_.end() && (!it->second.hadWhere || it->second.where)) {
+        ++it->second.repeats;
+        it->second.lastUs = time_.realNowUs();
+        return;
+    }
+    std::string line = std::string(callback) + " of " +
+                       (where != nullptr ? where->DebugName() : std::string("?")) + ": " + what;
+    log_.Error(line);
+    if (faults_.empty()) nextFaultSweepUs_ = time_.realNowUs() + kFaultSweepUs;
+    Fault& fault = faults_[std::move(key)];
+    fault.where = const_cast<Component*>(where);
+    fault.hadWhere = where != nullptr;
+    fault.line = std::move(line);
+    fault.repeats = 0;
+    fault.sinceUs = fault.lastUs = time_.realNowUs();
+}
+
+void World::SweepFaults(bool all) {
+    const int64_t now = time_.realNowUs();
+    nextFaultSweepUs_ = now + kFaultSweepUs;
+    for (auto it = faults_.begin(); it != faults_.end();) {
+        Fault& f = it->second;
+        const bool gone = all || now - f.lastUs >= kFaultWindowUs || (f.hadWhere && !f.where);
+        if (!gone && now - f.sinceUs < kFaultWindowUs) {
+            ++it;
+            continue;
+        }
+        if (f.repeats > 0) {
+            char span[32];
+            std::snprintf(span, sizeof span, "%.1f", static_cast<double>(f.lastUs - f.sinceUs) * 1e-6);
+            log_.Warning(f.line + " (" + std::to_string(f.repeats) + " more times over " + span + " s)");
+        }
+        if (gone) {
+            it = faults_.erase(it);
+        } else {
+            f.repeats = 0;
+            f.sinceUs = now;
+            ++it;
+        }
+    }
+}
+
+std::vector<std::string> World::systemNames() const {
+    std::vector<std::string> names;
+    for (const auto& s : systems_)
+        names.emplace_back(s->order().name);
+    return names;
+}
+
+namespace {
+bool RunsBefore(const WorldSystem& a, const WorldSystem& b) {
+    if (a.order().place != b.order().place) return a.order().place < b.order().place;
+    return std::strcmp(a.order().name, b.order().name) < 0;
+}
+const WorldSystem& SystemOf(const WorldSystem* s) {
+    return *s;
+}
+const WorldSystem& SystemOf(const std::unique_ptr<WorldSystem>& s) {
+    return *s;
+}
+}  // namespace
+
+template <class List>
+void World::InsertByPlace(List& list, typename List::value_type item) {
+    const WorldSystem& made = SystemOf(item);
+    auto pos = std::upper_bound(list.begin(), list.end(), made, [](const WorldSystem& a, const auto& b) {
+        return RunsBefore(a, SystemOf(b));
+    });
+    const auto at = static_cast<std::size_t>(pos - list.begin());
+    list.insert(pos, std::move(item));
+    // A walk at or past the new place goes on with the same system it was at.
+    for (SystemWalk& walk : systemWalks_)
+        if (walk.list == &list && *walk.at >= at) ++*walk.at;
+}
+
+void World::AddSystem(std::unique_ptr<WorldSystem> system) {
+    WorldSystem* raw = system.get();
+    for ([[maybe_unused]] const auto& other : systems_)
+        assert(other->order().place != raw->order().place && "two world systems declare the same place");
+    const uint32_t phases = raw->order().phases;
+    InsertByPlace(systems_, std::move(system));
+    if ((phases & kPhaseFixedStep) != 0) InsertByPlace(fixedSystems_, raw);
+    if ((phases & kPhaseAfterRoutines) != 0) InsertByPlace(routineSystems_, raw);
+    if ((phases & kPhaseAfterLateUpdate) != 0) InsertByPlace(lateSystems_, raw);
+}
+
+Component* World::PublishedInstance(std::type_index type) const {
+    auto it = instances_.find(type);
+    return it == instances_.end() ? nullptr : it->second.get();
+}
+
+void World::PublishInstance(std::type_index type, Component& instance) {
+    instances_[type] = &instance;
 }
 
 void World::ReportSystemException(const char* what) {
@@ -524,7 +635,7 @@ void World::RemoveNow(GameObject& root) {
         ForEachBehaviour(*go, [&](Behaviour& b) {
             if (b.awoken_ && b.HasHook(kHookOnDestroy)) Guard(&b, "OnDestroy", [&] { b.OnDestroy(); });
         });
-        ForEachSystem([go](WorldSystem& s) { s.ObjectRemoved(*go); });
+        ForEachSystem(systems_, [go](WorldSystem& s) { s.ObjectRemoved(*go); });
     }
     DetachFromParentOrScene(root);
     FreeSubtree(root);  // walks the tree again: OnDestroy may have added children, which go too
@@ -557,7 +668,7 @@ void World::RemoveAllRoots(std::initializer_list<Scene*> scenes) {
                 CollectSubtree(root, all);
                 for (GameObject* go : all) {
                     go->activeInHierarchy_ = false;
-                    ForEachSystem([go](WorldSystem& sys) { sys.ObjectRemoved(*go); });
+                    ForEachSystem(systems_, [go](WorldSystem& sys) { sys.ObjectRemoved(*go); });
                 }
                 DetachFromParentOrScene(root);
                 FreeSubtree(root);
@@ -690,7 +801,7 @@ void World::ApplySceneLoad() {
     std::vector<GameObject*> roots = activeScene_->roots_;
     for (GameObject* r : roots)
         Awaken(*r);
-    ForEachSystem([](WorldSystem& s) { s.SceneLoaded(); });
+    ForEachSystem(systems_, [](WorldSystem& s) { s.SceneLoaded(); });
     scenes_.RaiseSceneLoaded(*activeScene_);
 }
 

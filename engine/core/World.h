@@ -34,17 +34,44 @@ struct WorldOptions {
 
 // One running game: its objects, scenes, clocks and services. The frame, in order:
 //   1. a scene load asked for in the last frame: unload (persistent objects stay), build,
-//      Awake/OnEnable parent before child, then the scene-loaded listeners;
+//      Awake/OnEnable parent before child, then each system's SceneLoaded (the navigation
+//      mesh is baked, the scene's look applied, a press held in the old scene dropped), then
+//      the scene-loaded listeners;
 //   2. Start of every active, enabled behaviour that has not started;
-//   3. fixed steps of 0.02 s of scaled time: FixedUpdate, then each system's FixedStep;
+//   3. fixed steps of 0.02 s of scaled time: FixedUpdate, then physics (the step, then the
+//      trigger and collision callbacks);
 //   4. input is sampled;
 //   5. Update;
-//   6. routines and timed calls whose waits are over, then each system's AfterRoutines;
-//   7. LateUpdate, then each system's AfterLateUpdate;
-//   8. objects destroyed during the frame are removed (OnDisable, OnDestroy) and their Refs
-//      go empty; then the preferences written in the frame are committed together.
+//   6. routines and timed calls whose waits are over, then navigation agents move, then
+//      tweens advance, then the ad networks' events queued since the last frame arrive;
+//   7. LateUpdate, then animation (clip events, state callbacks, the IK pass), particles,
+//      the physics collider lines, the screen overlay takes the frame's textures, and the
+//      sounds catch up with the clock;
+//   8. objects destroyed during the frame are removed (OnDisable, OnDestroy, then each
+//      system's ObjectRemoved) and their Refs go empty; then the preferences written in the
+//      frame are committed together.
+// Systems run by the place each declares (WorldSystem.h), the same in every phase, so which
+// component a scene happens to mention first changes nothing. A system made during a phase
+// joins it at once if its place is still to come. The places:
+//     100  navigation         after routines (agents); scene loads (the bake)
+//     200  tweens             after routines (tween addon)
+//     250  ad events          after routines: the simulated ad networks' queued events (addon)
+//     260  primary ad network after routines, after its events: lets go of ads nobody holds (addon)
+//     300  animation          after LateUpdate
+//     400  particles          after LateUpdate: emitters have this frame's animated pose
+//     500  physics            fixed steps; after LateUpdate (collider lines, of the final pose)
+//     600  screen overlay     after LateUpdate: textures asked for by animation events count
+//     700  audio              after LateUpdate, last: sounds started anywhere in the frame
+//     800  render settings    scene loads
+//     810  UI events          scene loads
+//     820  cameras, 830 screen size, 840 debug lines, 850 assets, 860 haptics (addon),
+//          870 second ad network (addon), 880 app-open manager (addon): no frame work,
+//          only asked by others
 // Objects added to or removed from a callback list while it is walked take effect after the
-// walk. An exception from a callback is logged with its behaviour and object; the frame goes on.
+// walk. An exception from a callback is logged with its behaviour and object; the frame goes
+// on. The same fault from the same behaviour and callback again and again (every frame or
+// fixed step) is logged once, then counted: the count is logged every few seconds while it
+// goes on, and at Shutdown.
 class World {
 public:
     explicit World(WorldOptions options = {});
@@ -76,7 +103,8 @@ public:
     // Application focus as on a phone: paused sends OnApplicationPause(true) and commits the
     // preferences; the caller stops stepping until resumed.
     void SetApplicationPaused(bool paused);
-    // OnApplicationQuit to every live behaviour, then a final commit.
+    // OnApplicationQuit to every live behaviour, the counts of repeated faults not yet
+    // logged, then a final commit.
     void Shutdown();
 
     // ---- objects ----
@@ -113,6 +141,13 @@ public:
     T& GetSystem();  // made on first use
     template <class T>
     [[nodiscard]] T* FindSystem() const;
+    // The names of the systems made so far, in the order they run.
+    [[nodiscard]] std::vector<std::string> systemNames() const;
+
+    // ---- one published instance per class and world (Singleton.h) ----
+    // The live instance published for the class, or nullptr.
+    [[nodiscard]] Component* PublishedInstance(std::type_index type) const;
+    void PublishInstance(std::type_index type, Component& instance);
 
     // ---- for loaders: objects built first and woken once complete ----
     // A new object not yet awake; `scene` nullptr makes a prefab template, which never runs.
@@ -126,7 +161,8 @@ public:
     void AdoptIntoScene(GameObject& templateRoot, Scene& scene);
     // Frees a template hierarchy at once; no callbacks ran on it, so none run now.
     void DiscardTemplate(GameObject& templateRoot);
-    // Logs an exception thrown by a callback with its behaviour and object.
+    // Logs an exception thrown by a callback with its behaviour and object; the same fault
+    // of the same behaviour and callback again is counted instead (see the frame above).
     void ReportException(const Component* where, const char* callback, const char* what);
     // Calls an operation found through reflection, logging a missing reference like a callback.
     // Arguments that do not fit its parameters are logged and the call skipped.
@@ -186,21 +222,57 @@ private:
     HookList lateList_{2};
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
+    // Every system, by place; and those of each phase, by place.
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    // By index: a system may make another one (GetSystem) from inside its hook, and the new
-    // one takes part at once. A system that throws is logged and the others still run.
-    template <class F>
-    void ForEachSystem(F&& f) {
-        for (std::size_t i = 0; i < systems_.size(); ++i) {
+    std::vector<WorldSystem*> fixedSystems_;
+    std::vector<WorldSystem*> routineSystems_;
+    std::vector<WorldSystem*> lateSystems_;
+    // The index each walk under way is at, so a system made inside a hook (GetSystem) can be
+    // slotted in without the walk skipping or repeating one.
+    struct SystemWalk {
+        const void* list;
+        std::size_t* at;
+    };
+    std::vector<SystemWalk> systemWalks_;
+    void AddSystem(std::unique_ptr<WorldSystem> system);
+    template <class List>
+    void InsertByPlace(List& list, typename List::value_type item);
+    // By index, so a system made meanwhile takes part at once if its place is still to come.
+    // A system that throws is logged and the others still run.
+    template <class List, class F>
+    void ForEachSystem(List& list, F&& f) {
+        std::size_t i = 0;
+        systemWalks_.push_back({&list, &i});
+        for (; i < list.size(); ++i) {
             try {
-                f(*systems_[i]);
+                f(*list[i]);
             } catch (const std::exception& e) {
                 ReportSystemException(e.what());
+            } catch (...) {
+                ReportSystemException("unknown exception");
             }
         }
+        systemWalks_.pop_back();
     }
     void ReportSystemException(const char* what);
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+
+    std::unordered_map<std::type_index, Ref<Component>> instances_;
+
+    // Faults logged lately, by behaviour, callback and message; see ReportException.
+    struct Fault {
+        Ref<Component> where;  // empty once it is gone: a new one at its address starts afresh
+        bool hadWhere = false;
+        std::string line;     // as it was logged
+        long repeats = 0;     // since it was last logged or counted
+        int64_t sinceUs = 0;  // real time of that
+        int64_t lastUs = 0;   // real time it last came
+    };
+    std::unordered_map<std::string, Fault> faults_;
+    int64_t nextFaultSweepUs_ = 0;
+    // Logs the counts of faults that went on for a few seconds, and forgets those that have
+    // not come back for as long (all of them when `all`).
+    void SweepFaults(bool all);
     bool inFrame_ = false;
 };
 
@@ -220,10 +292,16 @@ T& World::GetSystem() {
     static_assert(std::is_base_of_v<WorldSystem, T>);
     auto it = systemsByType_.find(std::type_index(typeid(T)));
     if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+    static_assert(
+        requires { T::kOrder; },
+        "a world system declares where it runs: static constexpr SystemOrder kOrder (WorldSystem.h)");
+    static_assert(T::kOrder.phases == SystemPhasesOf<T>(),
+                  "kOrder.phases must name exactly the phase hooks the system overrides");
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
+    owned->order_ = T::kOrder;
     systemsByType_[std::type_index(typeid(T))] = owned.get();
-    systems_.push_back(std::move(owned));
+    AddSystem(std::move(owned));
     return ref;
 }
 

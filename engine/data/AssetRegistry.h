@@ -20,6 +20,7 @@ class World;
 // the prefabs, which load on first use and are kept as templates for the world's life.
 class AssetRegistry : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 850, "assets"};  // see World.h
     explicit AssetRegistry(World& world);
     ~AssetRegistry() override;
 

@@ -33,6 +33,7 @@ struct NavMeshTriangle {
 // cameras that follow them in LateUpdate see where they are.
 class NavMeshSystem final : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterRoutines, 100, "navigation"};  // see World.h
     static constexpr int kAreaCount = 16;
 
     explicit NavMeshSystem(World& world);

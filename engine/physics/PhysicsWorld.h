@@ -22,6 +22,7 @@ class World;
 // through the Physics facade (Physics.h).
 class PhysicsWorld final : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseFixedStep | kPhaseAfterLateUpdate, 500, "physics"};  // see World.h
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 

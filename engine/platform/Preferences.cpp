@@ -109,6 +109,59 @@ bool MoveAside(const fs::path& file, fs::path& moved, std::string& error) {
     return false;
 }
 
+// One statement of a step of opening, finalized when the step is done with it.
+class Query {
+public:
+    Query(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+    ~Query() { Finish(); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Steps to the next row. False at the end or when preparing or stepping failed: rc() then
+    // tells which (SQLITE_DONE is a clean end).
+    bool NextRow() {
+        if (stmt_ == nullptr) return false;
+        rc_ = sqlite3_step(stmt_);
+        return rc_ == SQLITE_ROW;
+    }
+    [[nodiscard]] int rc() const { return rc_; }
+    // "" for NULL.
+    [[nodiscard]] std::string_view Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text != nullptr ? text : "";
+    }
+    [[nodiscard]] sqlite3_int64 Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    void Finish() {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+// One row of the table, or nullopt when it holds something this build would not have written.
+std::optional<Value> DecodeRow(sqlite3_stmt* stmt) {
+    const bool keyOk = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+    const bool kindOk = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+    const sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
+    const int valueType = sqlite3_column_type(stmt, 2);
+    if (keyOk && kindOk && kind == kKindInt && valueType == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    } else if (keyOk && kindOk && kind == kKindFloat) {
+        if (valueType == SQLITE_NULL)
+            return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
+        if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) {
+            const double d = sqlite3_column_double(stmt, 2);
+            if (std::isinf(d) || std::fabs(d) <= static_cast<double>(FLT_MAX)) return static_cast<float>(d);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 class Preferences::Impl {
@@ -130,9 +183,29 @@ public:
     [[nodiscard]] bool persistent() const { return db_ != nullptr; }
 
 private:
+    // The steps of Open(). UsableFile and KeepAside fall back to memory themselves when they fail.
+    std::optional<fs::path> UsableFile(const fs::path& requested);
     Status OpenDatabase(const fs::path& file, std::string& reason);
-    Status Fail(int rc, const std::string& what, std::string& reason);
+    bool KeepAside(const fs::path& file, const std::string& reason);
+    void SettleOpen(Status status, const fs::path& file, const std::string& reason);
+
+    // The steps of OpenDatabase(): each returns Ok, or has closed the database and says why in
+    // `reason`.
+    Status Connect(const fs::path& file, std::string& reason);
+    Status CheckIntegrity(std::string& reason);
+    Status CheckLayout(bool& hasTable, std::string& reason);
+    Status CheckColumns(std::string& reason);
+    Status KeepReadOnlyValues(const fs::path& file, std::string& reason);
+    Status UseWriteAheadLog(const fs::path& file, std::string& reason);
+    Status CreateSchema(std::string& reason);
     Status LoadValues(std::string& reason);
+    Status PrepareStatements(std::string& reason);
+    void ReadyForCommits();
+
+    Status Fail(int rc, const std::string& what, std::string& reason);
+    Status Fail(Query& query, const std::string& what, std::string& reason);
+    Status Reject(Query& query, std::string why, std::string& reason);
+    void KeepWalOnClose(bool keep);
     bool Exec(const char* sql, int& rc);
     bool RunCommit(std::string& error);
     void Close();
@@ -170,18 +243,52 @@ Preferences::Impl::Status Preferences::Impl::Fail(int rc, const std::string& wha
     return existedAtOpen_ ? Status::Unreadable : Status::CannotCreate;
 }
 
+// Finalizes the statement, then fails with the database's own message.
+Preferences::Impl::Status Preferences::Impl::Fail(Query& query, const std::string& what,
+                                                  std::string& reason) {
+    query.Finish();
+    return Fail(query.rc(), what, reason);
+}
+
+// Readable, but not a file of ours.
+Preferences::Impl::Status Preferences::Impl::Reject(Query& query, std::string why, std::string& reason) {
+    query.Finish();
+    reason = std::move(why);
+    Close();
+    return Status::Unreadable;
+}
+
+void Preferences::Impl::KeepWalOnClose(bool keep) {
+    int persist = keep ? 1 : 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+}
+
 bool Preferences::Impl::Exec(const char* sql, int& rc) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK;
 }
 
 void Preferences::Impl::Open(const fs::path& requested) {
+    const std::optional<fs::path> file = UsableFile(requested);
+    if (!file) return;
+    path = *file;
+    std::string reason;
+    Status status = OpenDatabase(*file, reason);
+    if (status == Status::Unreadable) {
+        if (!KeepAside(*file, reason)) return;
+        status = OpenDatabase(*file, reason);
+    }
+    SettleOpen(status, *file, reason);
+}
+
+// The absolute file name, its folder made; nullopt (the store in memory) when there is none.
+std::optional<fs::path> Preferences::Impl::UsableFile(const fs::path& requested) {
     std::error_code ec;
     fs::path file = requested.empty() ? requested : fs::absolute(requested, ec);
     // Always absolute: SQLite would read a relative "file:..." name as a URI with options.
     if (file.empty() || ec || !file.has_filename()) {
         UseMemory("Preferences file name " + Quoted(requested) + " is not usable");
-        return;
+        return std::nullopt;
     }
     const fs::path folder = file.parent_path();
     if (!fs::is_directory(folder, ec)) {
@@ -189,30 +296,34 @@ void Preferences::Impl::Open(const fs::path& requested) {
         if (ec) {
             UseMemory("Could not create the preferences folder " + Quoted(folder) + " (" + ec.message() +
                       ")");
-            return;
+            return std::nullopt;
         }
     }
     if (Exists(file) && !fs::is_regular_file(file, ec)) {
         UseMemory("Preferences file " + Quoted(file) + " is not a regular file; left it untouched");
-        return;
+        return std::nullopt;
     }
+    return file;
+}
 
-    path = file;
-    std::string reason;
-    Status status = OpenDatabase(file, reason);
-    if (status == Status::Unreadable) {
-        fs::path moved;
-        std::string moveError;
-        if (!MoveAside(file, moved, moveError)) {
-            UseMemory("Preferences file " + Quoted(file) + " could not be read (" + reason +
-                      ") and could not be moved aside (" + moveError + ")");
-            return;
-        }
-        log_->Error("Preferences file " + Quoted(file) + " could not be read (" + reason + "); moved it to " +
-                    Quoted(moved) + " and starting with empty preferences");
-        values.clear();
-        status = OpenDatabase(file, reason);
+// A file that could not be read is kept under another name, and the store starts empty in a
+// new one; false (the store in memory) when it cannot be moved.
+bool Preferences::Impl::KeepAside(const fs::path& file, const std::string& reason) {
+    fs::path moved;
+    std::string moveError;
+    if (!MoveAside(file, moved, moveError)) {
+        UseMemory("Preferences file " + Quoted(file) + " could not be read (" + reason +
+                  ") and could not be moved aside (" + moveError + ")");
+        return false;
     }
+    log_->Error("Preferences file " + Quoted(file) + " could not be read (" + reason + "); moved it to " +
+                Quoted(moved) + " and starting with empty preferences");
+    values.clear();
+    return true;
+}
+
+// Without a usable database the store carries on in memory, and says why.
+void Preferences::Impl::SettleOpen(Status status, const fs::path& file, const std::string& reason) {
     switch (status) {
         case Status::Ok:
             return;
@@ -228,148 +339,115 @@ void Preferences::Impl::Open(const fs::path& requested) {
 
 Preferences::Impl::Status Preferences::Impl::OpenDatabase(const fs::path& file, std::string& reason) {
     existedAtOpen_ = Exists(file);
-    int rc = sqlite3_open_v2(file.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Status status = Connect(file, reason);
+    if (status == Status::Ok) status = CheckIntegrity(reason);
+    bool hasTable = false;
+    if (status == Status::Ok) status = CheckLayout(hasTable, reason);
+    if (status != Status::Ok) return status;
+    if (sqlite3_db_readonly(db_, "main") == 1) return KeepReadOnlyValues(file, reason);
+    status = UseWriteAheadLog(file, reason);
+    if (status == Status::Ok && !hasTable) status = CreateSchema(reason);
+    if (status == Status::Ok) status = LoadValues(reason);
+    if (status == Status::Ok) status = PrepareStatements(reason);
+    if (status == Status::Ok) ReadyForCommits();
+    return status;
+}
+
+Preferences::Impl::Status Preferences::Impl::Connect(const fs::path& file, std::string& reason) {
+    const int rc = sqlite3_open_v2(file.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "opening", reason);
     sqlite3_extended_result_codes(db_, 1);
     // Until the file has proved readable, closing must not delete a -wal beside it: that may
     // hold the newest writes, and it goes aside with the file.
-    int persistWal = 1;
-    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    KeepWalOnClose(true);
     sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
     // The file is outside data: nothing in it may run code or change how our statements behave.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    return Status::Ok;
+}
 
-    sqlite3_stmt* stmt = nullptr;
-    auto query = [&](const char* sql) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        return sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
-    };
-    auto done = [&](Status status) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        if (status != Status::Ok) Close();
-        return status;
-    };
-    auto fail = [&](int code, const char* what) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        return Fail(code, what, reason);
-    };
+// Reading the header and pages is where garbage shows.
+Preferences::Impl::Status Preferences::Impl::CheckIntegrity(std::string& reason) {
+    Query check(db_, "PRAGMA quick_check");
+    if (!check.NextRow()) return Fail(check, "reading", reason);
+    if (check.Text(0) != "ok") return Reject(check, "integrity check failed", reason);
+    return Status::Ok;
+}
 
-    // Reading the header and pages is where garbage shows.
-    if ((rc = query("PRAGMA quick_check")) != SQLITE_OK) return fail(rc, "reading");
-    if ((rc = sqlite3_step(stmt)) != SQLITE_ROW) return fail(rc, "reading");
-    if (const auto* text = sqlite3_column_text(stmt, 0);
-        text == nullptr || std::strcmp(reinterpret_cast<const char*>(text), "ok") != 0) {
-        reason = "integrity check failed";
-        return done(Status::Unreadable);
-    }
+// A layout version we know, and no objects but our table and its key index.
+Preferences::Impl::Status Preferences::Impl::CheckLayout(bool& hasTable, std::string& reason) {
+    Query versionQuery(db_, "PRAGMA user_version");
+    if (!versionQuery.NextRow()) return Fail(versionQuery, "reading", reason);
+    const sqlite3_int64 version = versionQuery.Int(0);
+    if (version < 0 || version > kSchemaVersion)
+        return Reject(versionQuery, "unknown layout version " + std::to_string(version), reason);
+    versionQuery.Finish();
 
-    if ((rc = query("PRAGMA user_version")) != SQLITE_OK || (rc = sqlite3_step(stmt)) != SQLITE_ROW)
-        return fail(rc, "reading");
-    const auto version = sqlite3_column_int64(stmt, 0);
-    if (version < 0 || version > kSchemaVersion) {
-        reason = "unknown layout version " + std::to_string(version);
-        return done(Status::Unreadable);
-    }
-
-    // The only objects allowed are our table and its key index.
-    if ((rc = query("SELECT type, name FROM sqlite_master")) != SQLITE_OK) return fail(rc, "reading");
-    bool hasTable = false;
+    Query objects(db_, "SELECT type, name FROM sqlite_master");
     int others = 0;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        const std::string_view t = type != nullptr ? type : "";
-        const std::string_view n = name != nullptr ? name : "";
+    while (objects.NextRow()) {
+        const std::string_view t = objects.Text(0);
+        const std::string_view n = objects.Text(1);
         if (t == "table" && n == "prefs") {
             hasTable = true;
         } else if (!(t == "index" && n.starts_with("sqlite_autoindex_prefs_"))) {
             ++others;
         }
     }
-    if (rc != SQLITE_DONE) return fail(rc, "reading");
-    if (others > 0 || (!hasTable && version != 0)) {
-        reason = "not a preferences database";
-        return done(Status::Unreadable);
-    }
-    if (hasTable) {
-        if ((rc = query("PRAGMA table_info(prefs)")) != SQLITE_OK) return fail(rc, "reading");
-        std::string columns;
-        bool keyIsPrimary = false;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            const std::string_view n = name != nullptr ? name : "";
-            columns += std::string(n) + ",";
-            if (n == "key" && sqlite3_column_int(stmt, 5) == 1) keyIsPrimary = true;
-        }
-        if (rc != SQLITE_DONE) return fail(rc, "reading");
-        if (columns != "key,kind,value," || !keyIsPrimary) {
-            reason = "unexpected table layout";
-            return done(Status::Unreadable);
-        }
-    }
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
+    if (objects.rc() != SQLITE_DONE) return Fail(objects, "reading", reason);
+    if (others > 0 || (!hasTable && version != 0))
+        return Reject(objects, "not a preferences database", reason);
+    objects.Finish();
+    return hasTable ? CheckColumns(reason) : Status::Ok;
+}
 
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        // Readable but not writable: keep what it holds for this session rather than move it.
-        const Status loaded = LoadValues(reason);
-        if (loaded != Status::Ok) return loaded;
-        UseMemory("Preferences file " + Quoted(file) + " is read-only; using its values");
-        return Status::Ok;
+Preferences::Impl::Status Preferences::Impl::CheckColumns(std::string& reason) {
+    Query info(db_, "PRAGMA table_info(prefs)");
+    std::string columns;
+    bool keyIsPrimary = false;
+    while (info.NextRow()) {
+        const std::string_view n = info.Text(1);
+        columns += std::string(n) + ",";
+        if (n == "key" && info.Int(5) == 1) keyIsPrimary = true;
     }
+    if (info.rc() != SQLITE_DONE) return Fail(info, "reading", reason);
+    if (columns != "key,kind,value," || !keyIsPrimary) return Reject(info, "unexpected table layout", reason);
+    return Status::Ok;
+}
 
-    std::string mode;
-    if ((rc = query("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = sqlite3_step(stmt)) != SQLITE_ROW)
-        return fail(rc, "switching to WAL");
-    if (const auto* text = sqlite3_column_text(stmt, 0); text != nullptr)
-        mode = reinterpret_cast<const char*>(text);
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
+// Readable but not writable: keep what it holds for this session rather than move it.
+Preferences::Impl::Status Preferences::Impl::KeepReadOnlyValues(const fs::path& file, std::string& reason) {
+    if (const Status loaded = LoadValues(reason); loaded != Status::Ok) return loaded;
+    UseMemory("Preferences file " + Quoted(file) + " is read-only; using its values");
+    return Status::Ok;
+}
+
+Preferences::Impl::Status Preferences::Impl::UseWriteAheadLog(const fs::path& file, std::string& reason) {
+    Query wal(db_, "PRAGMA journal_mode=WAL");
+    if (!wal.NextRow()) return Fail(wal, "switching to WAL", reason);
+    const std::string mode(wal.Text(0));
+    wal.Finish();
     if (mode != "wal")
         log_->Warning("Preferences file " + Quoted(file) + " stays in journal mode '" + LogText(mode) + "'");
-    if (!Exec("PRAGMA synchronous=NORMAL", rc)) return fail(rc, "configuring");
+    int rc = SQLITE_OK;
+    if (!Exec("PRAGMA synchronous=NORMAL", rc)) return Fail(rc, "configuring", reason);
+    return Status::Ok;
+}
 
-    if (!hasTable) {
-        if (!Exec("BEGIN IMMEDIATE;"
-                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT "
-                  "ROWID;"
-                  "PRAGMA user_version=1;"
-                  "COMMIT",
-                  rc)) {
-            const Status status = fail(rc, "creating the table");
-            return status;
-        }
-    }
-    if (const Status loaded = LoadValues(reason); loaded != Status::Ok) return loaded;
-
-    constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
-    const struct {
-        sqlite3_stmt** stmt;
-        const char* sql;
-    } statements[] = {
-        {&upsert_,
-         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-    };
-    for (const auto& s : statements) {
-        if ((rc = sqlite3_prepare_v3(db_, s.sql, -1, kKeep, s.stmt, nullptr)) != SQLITE_OK)
-            return fail(rc, "preparing statements");
-    }
-    // From here on a busy file fails the commit at once; it is retried next frame.
-    sqlite3_busy_timeout(db_, 0);
-    persistWal = 0;
-    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
-    return done(Status::Ok);
+Preferences::Impl::Status Preferences::Impl::CreateSchema(std::string& reason) {
+    int rc = SQLITE_OK;
+    if (!Exec("BEGIN IMMEDIATE;"
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT "
+              "ROWID;"
+              "PRAGMA user_version=1;"
+              "COMMIT",
+              rc))
+        return Fail(rc, "creating the table", reason);
+    return Status::Ok;
 }
 
 Preferences::Impl::Status Preferences::Impl::LoadValues(std::string& reason) {
@@ -384,25 +462,7 @@ Preferences::Impl::Status Preferences::Impl::LoadValues(std::string& reason) {
         std::string key = keyText != nullptr
                               ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))
                               : "";
-        const bool keyOk = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
-        const bool kindOk = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
-        const sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
-        const int valueType = sqlite3_column_type(stmt, 2);
-        std::optional<Value> value;
-        if (keyOk && kindOk && kind == kKindInt && valueType == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                value = static_cast<int>(v);
-        } else if (keyOk && kindOk && kind == kKindFloat) {
-            if (valueType == SQLITE_NULL) {
-                value = std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
-            } else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) {
-                const double d = sqlite3_column_double(stmt, 2);
-                if (std::isinf(d) || std::fabs(d) <= static_cast<double>(FLT_MAX))
-                    value = static_cast<float>(d);
-            }
-        }
-        if (value) {
+        if (const std::optional<Value> value = DecodeRow(stmt)) {
             loaded[std::move(key)] = *value;
         } else if (skipped++ == 0) {
             firstSkipped = key;
@@ -416,6 +476,32 @@ Preferences::Impl::Status Preferences::Impl::LoadValues(std::string& reason) {
     }
     values = std::move(loaded);
     return Status::Ok;
+}
+
+Preferences::Impl::Status Preferences::Impl::PrepareStatements(std::string& reason) {
+    constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&upsert_,
+         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const auto& s : statements) {
+        if (const int rc = sqlite3_prepare_v3(db_, s.sql, -1, kKeep, s.stmt, nullptr); rc != SQLITE_OK)
+            return Fail(rc, "preparing statements", reason);
+    }
+    return Status::Ok;
+}
+
+// From here on a busy file fails the commit at once; it is retried next frame.
+void Preferences::Impl::ReadyForCommits() {
+    sqlite3_busy_timeout(db_, 0);
+    KeepWalOnClose(false);
 }
 
 bool Preferences::Impl::RunCommit(std::string& error) {

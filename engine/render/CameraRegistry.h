@@ -14,6 +14,7 @@ class World;
 // walking every object each time game code asks for it.
 class CameraRegistry : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 820, "cameras"};  // see World.h
     explicit CameraRegistry(World& /*world*/) {}
 
     void Add(Camera& camera);

@@ -13,6 +13,7 @@ class World;
 // Advances the world's enabled particle systems after LateUpdate, by the frame's scaled time.
 class ParticleSimulator : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterLateUpdate, 400, "particles"};  // see World.h
     explicit ParticleSimulator(World& world) : world_(world) {}
 
     void Add(ParticleSystem& system);

@@ -18,6 +18,7 @@ FF_ENUM(FogMode, {"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3})
 // SceneEnvironment component; a scene without one gets the defaults when it loads.
 class SceneRenderSettings : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 800, "render settings"};  // see World.h
     explicit SceneRenderSettings(World& world) : world_(world) {}
 
     bool fog = false;

@@ -10,6 +10,7 @@ namespace ff {
 // screen in headless runs. Cameras and the UI lay out against it.
 class ScreenSize : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 830, "screen size"};  // see World.h
     explicit ScreenSize(World& /*world*/) {}
 
     [[nodiscard]] int width() const { return width_; }

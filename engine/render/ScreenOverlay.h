@@ -13,6 +13,7 @@ namespace ff {
 // the player draws for that frame, in the order asked; the next frame starts with none.
 class ScreenOverlay : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseAfterLateUpdate, 600, "screen overlay"};  // see World.h
     // More in one frame is a runaway loop, not a picture: the rest are logged and dropped.
     static constexpr std::size_t kMaxPerFrame = 4096;
 

@@ -29,6 +29,7 @@ class World;
 // pointer while it is held.
 class UiEvents : public WorldSystem {
 public:
+    static constexpr SystemOrder kOrder{kPhaseNone, 810, "UI events"};  // see World.h
     explicit UiEvents(World& world) : world_(world) {}
 
     // Every graphic under the point, topmost first.

@@ -1,7 +1,6 @@
 #include "game/ads/MobAdsNetwork.h"
 
 #include "addons/ads_primary/MobAds.h"
-#include "game/ads/KeepFirst.h"
 
 namespace ff::game {
 
@@ -74,7 +73,7 @@ bool MobAdsNetwork::Reachable() {
 }
 
 void MobAdsNetwork::Awake() {
-    KeepFirst(*this, instance);
+    instance.Claim(*this);
 }
 
 void MobAdsNetwork::Start() {

@@ -70,7 +70,9 @@ public:
     bool rewardedInterstitialUsed = true;
     bool appOpenAdUsed = true;
     bool nativeAdUsed = true;
-    static inline Ref<MobAdsNetwork> instance{"MobAdsNetwork::instance"};
+    // The first hub stays through every scene load; a later one is gone before it enables.
+    static inline Singleton<MobAdsNetwork, SurvivingLoads(kDestroyLaterInAwake)> instance{
+        "MobAdsNetwork::instance"};
     // Kept for the callers that may read them; nothing sets them.
     static inline bool isBannerCreated = false;
     static inline bool isCustomBannerCreated = false;

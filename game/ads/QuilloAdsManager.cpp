@@ -1,7 +1,6 @@
 #include "game/ads/QuilloAdsManager.h"
 
 #include "addons/ads_second/QuilloAds.h"
-#include "game/ads/KeepFirst.h"
 
 namespace ff::game {
 
@@ -35,7 +34,7 @@ FF_REGISTER(QuilloAdsManager) {
 }
 
 void QuilloAdsManager::Awake() {
-    if (!KeepFirst(*this, instance)) return;
+    if (!instance.Claim(*this)) return;
     _bannerAdUnitId = _androidBannerId;
     _interstitialAdUnitId =
         App::platform() == RuntimePlatform::IPhonePlayer ? _iOSInterstitialId : _androidInterstitialId;

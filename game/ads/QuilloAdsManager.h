@@ -20,7 +20,9 @@ class QuilloAdsManager : public Behaviour,
                          public quillo::QuilloShowListener {
     FF_CLASS(QuilloAdsManager, Behaviour)
 public:
-    static inline Ref<QuilloAdsManager> instance{"QuilloAdsManager::instance"};
+    // The first manager stays through every scene load; a later one is gone before it enables.
+    static inline Singleton<QuilloAdsManager, SurvivingLoads(kDestroyLaterInAwake)> instance{
+        "QuilloAdsManager::instance"};
     bool _testMode = true;
     std::string _androidGameId;
     std::string _iOSGameId;

@@ -11,14 +11,9 @@ FF_REGISTER(DontDestroy) {
 
 void DontDestroy::Start() {
     audioSource = GetComponent<AudioSource>();
-    DontDestroyOnLoad(&gameObject());
-    if (!instance || instance->destroying()) {
-        instance = this;
-        // Only the holder that stays listens; a copy is gone by the next load anyway.
+    // Only the holder that stays listens; a copy is gone by the next load anyway.
+    if (instance.Claim(*this))
         world().scenes().AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); }, this);
-    } else if (instance.get() != this) {
-        Destroy(&gameObject());
-    }
     if (Scenes::activeSceneName() == scenes::kMainMenu) audioSource->clip = MainMenuClip;
 }
 

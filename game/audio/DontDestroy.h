@@ -12,7 +12,8 @@ namespace ff::game {
 class DontDestroy : public Behaviour {
     FF_CLASS(DontDestroy, Behaviour)
 public:
-    static inline Ref<DontDestroy> instance;
+    static inline Singleton<DontDestroy, SurvivingLoads(kDestroyLaterBeforeFirstFrame)> instance{
+        "DontDestroy::instance"};
 
     Ref<AudioClip> MainMenuClip;
     Ref<AudioClip> GamePlayClip;

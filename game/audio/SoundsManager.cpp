@@ -45,13 +45,8 @@ FF_REGISTER(SoundsManager) {
 }
 
 void SoundsManager::Awake() {
-    DontDestroyOnLoad(&gameObject());
     // A copy that came with a later scene: the first manager keeps its sources and settings.
-    if (instance && instance.get() != this && !instance->destroying()) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!instance.Claim(*this)) return;
     // Registered here so that the scene this manager arrives with counts as a load too; the
     // owner drops the listener when the manager goes.
     world().scenes().AddSceneLoadedListener([this](Scene& scene) { OnSceneLoaded(scene); }, this);

@@ -15,7 +15,8 @@ namespace ff::game {
 class SoundsManager : public Behaviour {
     FF_CLASS(SoundsManager, Behaviour)
 public:
-    static inline Ref<SoundsManager> instance;
+    static inline Singleton<SoundsManager, SurvivingLoads(kDestroyLaterInAwake)> instance{
+        "SoundsManager::instance"};
 
     Ref<GameObject> Settings;
     Ref<Slider> SoundsSlider;

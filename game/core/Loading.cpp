@@ -9,7 +9,7 @@ FF_REGISTER(Loading) {
 }
 
 void Loading::Start() {
-    instance = this;
+    instance.Claim(*this);
 }
 
 void Loading::LoadingScreen(int SceneNum, float TimeToLoad) {

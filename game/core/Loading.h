@@ -15,7 +15,7 @@ public:
     Ref<Image> LoadingTitile;
     Ref<Sprite> LoadingAd;
     // The last one to start.
-    static inline Ref<Loading> instance;
+    static inline Singleton<Loading, kAlwaysOverwrite> instance{"Loading::instance"};
 
     void LoadingScreen(int SceneNum, float TimeToLoad);
 

@@ -36,8 +36,9 @@ inline constexpr std::string_view Demo = "Demo";
 inline constexpr std::string_view CarTutorial = "CarTutorial";
 inline constexpr std::string_view RoboTutorial = "RoboTutorial";
 
-// Key families: a prefix and decimal numbers. Negative numbers never occur in play; they are
-// written as the store would see them, so a bad index shows up as its own odd key.
+// Key families: a prefix and numbers in plain decimal (no sign, no leading zeros). A negative
+// number (a corrupt save, a bad scene index) has no key: it throws std::out_of_range naming the
+// family, which the frame loop logs, so nothing is ever written under a key no screen reads.
 // "levels_<set>_<index>" = 1: that level of that set is unlocked.
 std::string Levels(int levelSet, int levelIndex);
 // "BuyItem_<index>" = 1: the item is owned (shared by the gun and character stores).

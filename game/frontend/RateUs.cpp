@@ -7,10 +7,11 @@ FF_REGISTER(RateUs) {
 }
 
 void RateUs::Awake() {
-    instance = this;
+    instance.Claim(*this);
 }
 
 void RateUs::CheckForRateUs() {
+    instance.Claim(*this);
     world().log().Debug("RateUs: rate prompt check");
 }
 

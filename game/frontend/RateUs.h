@@ -9,7 +9,9 @@ namespace ff::game {
 class RateUs : public Behaviour {
     FF_CLASS(RateUs, Behaviour)
 public:
-    static inline Ref<RateUs> instance;
+    // The prompt that made the last check; published as it wakes, so the first check of a
+    // run has a prompt to go to.
+    static inline Singleton<RateUs, kAlwaysOverwrite> instance{"RateUs::instance"};
 
     void CheckForRateUs();
 

@@ -32,10 +32,6 @@ void ReviveTimer::OnEnable() {
 }
 
 void ReviveTimer::FixedUpdate() {
-    stepFault_.Run([this] { Step(); });
-}
-
-void ReviveTimer::Step() {
     gameManager& manager = *gameManager::instance;
     if (RoundHalfEven(ReviveTime) >= 0 && !manager.Revived) ReviveTime -= Time::fixedDeltaTime();
     const float shown = RoundHalfEven(ReviveTime);

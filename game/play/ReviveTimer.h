@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/core/RepeatedFault.h"
 
 namespace ff::game {
 
@@ -18,11 +17,8 @@ public:
     void FixedUpdate() override;
 
 private:
-    void Step();
-
     bool LevelFail_ = false;
     bool LevelFailed_ = false;
-    RepeatedFault stepFault_;  // one bad value costs one log line, not one a step
 };
 
 }  // namespace ff::game

@@ -120,7 +120,7 @@ void gameManager::Awake() {
         world().ReportException(this, "Awake", e.what());
     }
     Prefs::SetInt(keys::InfiniteBullets, 0);
-    if (!instance) instance = this;
+    instance.Claim(*this);
 }
 
 void gameManager::Start() {
@@ -213,14 +213,12 @@ LevelProgress gameManager::progress() const {
 // ---- each frame --------------------------------------------------------------------------
 
 void gameManager::Update() {
-    updateFault_.Run([this] {
-        if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
-            TimerTick();
-        if (!IsRewardedBtn_) {
-            WatchVideoBtn->SetActive(true);
-            IsRewardedBtn_ = true;
-        }
-    });
+    if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
+        TimerTick();
+    if (!IsRewardedBtn_) {
+        WatchVideoBtn->SetActive(true);
+        IsRewardedBtn_ = true;
+    }
 }
 
 // The countdown's displays and its fail, as the timer asks for them.

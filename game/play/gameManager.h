@@ -12,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/LoadingScreen.h"
-#include "game/core/RepeatedFault.h"
 #include "game/play/GameStatus.h"
 #include "game/play/LevelProgress.h"
 #include "game/play/LevelTimer.h"
@@ -95,7 +94,7 @@ public:
     std::vector<Ref<GameObject>> EnvContainer;
     std::vector<Ref<GameObject>> ModeContainer;
     std::vector<Ref<GameObject>> ModePositionContainer;
-    static inline Ref<gameManager> instance{"gameManager::instance"};
+    static inline Singleton<gameManager, kPublishWhenEmpty> instance{"gameManager::instance"};
     Ref<GameObject> Loading;
     std::vector<LevelsData> AllLevelsData;
 
@@ -110,8 +109,7 @@ public:
 
 private:
     bool IsRewardedBtn_ = false;
-    RepeatedFault updateFault_;  // one bad value costs one log line, not one a frame
-    bool loadStarted_ = false;   // a button started the loading screen
+    bool loadStarted_ = false;  // a button started the loading screen
 
 public:
     void Awake() override;

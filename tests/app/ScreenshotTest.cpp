@@ -154,21 +154,27 @@ int RunHeadless(const std::vector<std::string>& args, std::string& out) {
     return code;
 }
 
+// Both runs of a test ("data" and "again") start from the same saved progress: at `level`
+// when given, the guided demo played, else a fresh save.
+void StandAt(const fs::path& folder, int level) {
+    Log quietLog;
+    for (const char* dir : {"data", "again"}) {
+        auto prefs = Preferences::OpenFile(folder / dir / Preferences::kFileName, quietLog);
+        if (level > 0) {
+            prefs->SetInt(game::keys::FirstPlay, 1);  // else the first run starts at level 1
+            prefs->SetInt(game::keys::Level_Number, level);
+            prefs->SetInt(game::keys::Demo, 1);
+        }
+        prefs->Commit();
+    }
+}
+
 // The HUD before and after a click on the pause button: the timer and the button where their
 // rectangles are, then the pause dialog (one of its parts, `dialogPart`) over the game.
 void CheckHudAndPause(const fs::path& assets, const std::string& scene, const std::string& timerPath,
                       const std::string& pausePath, const std::string& dialogPart, int level = 0) {
     TempDir tmp;
-    // Both runs start from the same saved progress: at `level` when given.
-    Log quietLog;
-    for (const char* dir : {"data", "again"}) {
-        auto prefs = Preferences::OpenFile(tmp.path / dir / Preferences::kFileName, quietLog);
-        if (level > 0) {
-            prefs->SetInt(game::keys::FirstPlay, 1);  // else the first run starts at level 1
-            prefs->SetInt(game::keys::Level_Number, level);
-        }
-        prefs->Commit();
-    }
+    StandAt(tmp.path, level);
     const fs::path before = tmp.path / "before.png", after = tmp.path / "after.png";
     const fs::path script = tmp.path / "input.txt";
     std::ofstream(script) << "# open the pause dialog\n2.2 click " << pausePath << '\n';
@@ -231,6 +237,7 @@ TEST(ScreenshotTest, HeadlessPicturesShowTheHudAndThePauseDialogAfterAScriptedCl
 // button, and closing it (by path, as a player's click) leaves the paused game with its dialog.
 TEST(ScreenshotTest, AnInterstitialOverThePauseDialogClosesBackToIt) {
     TempDir tmp;
+    StandAt(tmp.path, 1);
     const fs::path onAd = tmp.path / "ad.png", back = tmp.path / "back.png";
     const fs::path script = tmp.path / "input.txt";
     std::ofstream(script) << "2.2 click /Canvas/HUD/Pause\n3.0 click /AdOverlay/FullScreen/Close\n";

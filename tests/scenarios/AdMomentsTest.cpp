@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/ads/QuilloAdsManager.h"
+#include "game/core/PrefKeys.h"
 #include "game/core/SceneCatalogue.h"
 #include "game/play/gameManager.h"
 #include "tests/support/HeadlessWorld.h"
@@ -85,9 +86,13 @@ protected:
 TEST_P(AdMomentsTest, TheGameGoesOnWhateverTheAdsDo) {
     const Case& c = GetParam();
     ads::Simulation(w.world()).SetProfile(c.profile);
+    w.world().prefs().SetInt(keys::FirstPlay, 1);  // a save standing at the first level, its demo played
+    w.world().prefs().SetInt(keys::Level_Number, 1);
+    w.world().prefs().SetInt(keys::Demo, 1);
     ASSERT_TRUE(w.Load(std::string(scenes::kGunPlay))) << w.errors();
     Run(1.5);  // the networks start and preload
     ASSERT_EQ(manager().gameStatus, GameStatus::GamePlaying);
+    const int level = manager().LevelNumber;
 
     switch (c.moment) {
         case Moment::Pause:
@@ -130,7 +135,7 @@ TEST_P(AdMomentsTest, TheGameGoesOnWhateverTheAdsDo) {
     EXPECT_EQ(w.world().activeScene().name(), scenes::kGunPlay);
     ASSERT_TRUE(gameManager::instance);
     EXPECT_EQ(manager().gameStatus, GameStatus::GamePlaying);
-    EXPECT_EQ(manager().LevelNumber, c.moment == Moment::Fail ? 0 : 1);
+    EXPECT_EQ(manager().LevelNumber, c.moment == Moment::Fail ? level : level + 1);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(ads::Simulation(w.world()).overlay().presenting());
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "addons/ads_sim/AdSimulation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Services.h"
@@ -57,8 +59,11 @@ TEST(GunPlaySceneTest, AFirstRunStartsLevelOne) {
     EXPECT_TRUE(Active(w, "/Canvas/HUD"));
     EXPECT_FALSE(Active(w, "/Canvas/HUD/TimeUi"));  // level 1 has no time limit
     EXPECT_TRUE(w.log().Contains("Level 1 of 10 starts: "));
-    // The story types behind the closed panel; the level music plays through the manager.
-    EXPECT_FALSE(w.Get<Text>("/Canvas/Story/Window/Text")->text.empty());
+    // The story panel closes at once, so the story types on the HUD where it is read; the
+    // level music plays through the manager.
+    EXPECT_FALSE(Active(w, "/Canvas/Story"));
+    EXPECT_TRUE(Active(w, "/Canvas/HUD/StoryLine"));
+    EXPECT_FALSE(w.Get<Text>("/Canvas/HUD/StoryLine")->text.empty());
     ASSERT_TRUE(SoundsManager::instance);
     EXPECT_TRUE(SoundsManager::instance->GamePlayMusic->isPlaying());
 }
@@ -109,7 +114,9 @@ TEST(GunPlaySceneTest, TheTimerAndThePauseButtonSitAtTheTopOfAPortraitScreen) {
 // Two runs of the game over the same save file, as two launches of the program: the level
 // completed in the first is followed by the next one in the second.
 TEST(GunPlaySceneTest, ASecondRunPlaysTheLevelAfterTheOneCompleted) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "gunplay_two_runs";
+    // A folder of this process's own: two test runs at once must not share the save file.
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("gunplay_two_runs_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::filesystem::path file = dir / Preferences::kFileName;
     {

@@ -182,7 +182,7 @@ TEST(Lifecycle, MissingReferenceIsLoggedOncePerCallbackAndTheFrameGoesOn) {
     w.Step(0.01, 3);
     EXPECT_EQ(good->updates, 3);
     EXPECT_EQ(bad->after, 0);
-    EXPECT_EQ(w.log.Count("NeedsTarget.target"), 3u);
+    EXPECT_EQ(w.log.Count("NeedsTarget.target"), 1u) << "the same fault every frame is said once";
     EXPECT_TRUE(w.log.Contains("Update of NeedsTarget on '/Bad'"));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,37 +211,66 @@ TEST(HingeJoint, ConnectedBodiesThatGoMidUseLeaveTheHingeHeldToTheWorld) {
     EXPECT_EQ(f.w.log().Count(LogLevel::Warning), 0u) << f.w.errors();
 }
 
+// What physics answered to hooks run by a world's teardown; it outlives the world.
+struct TeardownLog {
+    std::vector<std::string> hooksDone;  // hooks that ran to their end
+    std::set<std::string> off;           // objects switched off so far
+    std::vector<std::string> stale;      // answers naming one of them
+};
+
 // Casts rays, adds colliders and moves a controller from OnDisable and OnDestroy while the
 // world is torn down around it.
 class TeardownProbe : public Behaviour {
 public:
     GameObject* other = nullptr;
-    void Poke() {
-        (void)Physics::Raycast({0, 10, 0}, Vector3::down);
-        (void)Physics::OverlapSphere({0, 0, 0}, 5);
+    TeardownLog* log = nullptr;
+    void Poke(const char* hook) {
+        std::vector<std::string> answers;
+        RaycastHit hit;
+        if (Physics::Raycast({0, 10, 0}, Vector3::down, hit)) answers.push_back(hit.gameObject()->name());
+        for (Collider* c : Physics::OverlapSphere({0, 0, 0}, 5))
+            answers.push_back(c->gameObject().name());
         if (auto* cc = GetComponent<CharacterController>()) cc->Move({1, -1, 0});
         if (other != nullptr) other->AddComponent<SphereCollider>();
+        for (const std::string& name : answers)
+            if (log->off.contains(name)) log->stale.push_back(std::string(hook) + " heard " + name);
+        log->hooksDone.emplace_back(hook);
     }
-    void OnDisable() override { Poke(); }
-    void OnDestroy() override { Poke(); }
+    void OnDisable() override { Poke("OnDisable"); }
+    void OnDestroy() override { Poke("OnDestroy"); }
 };
 
+class OffProbe : public Behaviour {
+public:
+    TeardownLog* log = nullptr;
+    void OnDisable() override { log->off.insert(gameObject().name()); }
+};
+
+// The teardown switches everything off while the probe still asks physics: its hooks run to
+// their end, and no answer names an object already switched off, whichever order the
+// teardown takes.
 TEST(PhysicsWorld, TeardownWithEverythingInFlight) {
+    TeardownLog log;
     auto f = std::make_unique<PhysicsFixture>();
-    f->Floor(0);
+    GameObject* floor = &f->Floor(0)->gameObject();
     GameObject* walker = f->Object("Walker", {0, 1.1f, 0});
     walker->AddComponent<CharacterController>();
     auto* probe = walker->AddComponent<TeardownProbe>();
+    probe->log = &log;
     Rigidbody* ball = f->Ball("Ball", {0, 3, 0});
     probe->other = &ball->gameObject();
     Rigidbody* link = f->Ball("Link", {2, 3, 0});
     link->gameObject().AddComponent<HingeJoint>()->connectedBody = ball;
     f->Steps(5);
-    f->Box("Pending", {0, 2, 0}, {1, 1, 1});  // not yet in the world
+    GameObject* pending = &f->Box("Pending", {0, 2, 0}, {1, 1, 1})->gameObject();  // not yet in the world
+    for (GameObject* go : {floor, &ball->gameObject(), &link->gameObject(), pending})
+        go->AddComponent<OffProbe>()->log = &log;
     ball->AddForce({0, 100, 0});
     Destroy(&link->gameObject(), 0.5);
     f.reset();
-    SUCCEED();
+    EXPECT_EQ(log.hooksDone, (std::vector<std::string>{"OnDisable", "OnDestroy"}));
+    EXPECT_EQ(log.off.size(), 4u);
+    EXPECT_TRUE(log.stale.empty()) << log.stale.front();
 }
 
 // Two worlds side by side: each steps its own bodies, and the facade in a callback speaks to

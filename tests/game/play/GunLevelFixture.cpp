@@ -57,6 +57,7 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
         players += sep + R"({"name": "Player)" + std::to_string(i) + R"(", "active": false})";
         playerRefs += sep + "\"/Players/Player" + std::to_string(i) + "\"";
     }
+    // The ad hub stays through scene loads, so it has a root of its own.
     std::string json = R"({"objects": [
   )" + std::string(options.adHub ? R"({"name": "Ads", "components": [{"type": "MobAdsNetwork", "fields": {
     "PackageName": "com.fangforge.game", "nativeAdUsed": false}}]},
@@ -118,7 +119,8 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
       {"name": "Revive", "children": [
         {"name": "Countdown", "components": [{"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "/Canvas/Dialogs/Revive/Countdown"}},
                                              {"type": "Text"}]}]}]},
-    {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]}
+    {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]})" +
+                       (options.extraObjects.empty() ? "" : ",\n  " + options.extraObjects) + R"(
 ]})";
     for (const std::string& field : options.omit) {
         const std::size_t at = json.find("\"" + field + "\": ");

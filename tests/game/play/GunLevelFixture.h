@@ -25,6 +25,7 @@ struct GunLevelOptions {
     int levelChildren = -1;         // children of the level root; -1: one per level
     int storyTexts = -1;            // entries of StoryTxt; -1: one per level
     std::vector<std::string> omit;  // manager fields the scene leaves empty (one-line ones)
+    std::string extraObjects;       // more root objects, JSON, joined after the others
 };
 
 // A gun level scene written small: the manager, a level root with one child per level, the

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -166,31 +168,57 @@ TEST(RenderAbuseTest, ParticleSystemsChangedJustBeforeTheirStep) {
     }
 }
 
-// Cameras with settings that make no view, set in code past the loader's checks: their
-// mappings give numbers or not-a-number, never a crash.
+// Cameras with settings that make no view, set in code past the loader's checks (which refuse
+// them): their mappings give numbers or not-a-number, never a crash. What does not depend on
+// the broken setting stays right: the view matrix and the depth of a point; a projection that
+// cannot be made is the identity; a scale, which cameras ignore, changes nothing at all.
 TEST(RenderAbuseTest, CamerasWithoutAViewMapWithoutCrashing) {
-    const std::function<void(Camera&)> settings[] = {
-        [](Camera& c) { c.fieldOfView = 0; },
-        [](Camera& c) { c.fieldOfView = 180; },
-        [](Camera& c) { c.fieldOfView = kNaN; },
-        [](Camera& c) { c.nearClipPlane = c.farClipPlane = 1; },
-        [](Camera& c) {
-            c.orthographic = true;
-            c.orthographicSize = 0;
-        },
-        [](Camera& c) { c.transform().SetLocalScale(Vector3::zero); },
+    struct Case {
+        const char* label;
+        std::function<void(Camera&)> set;
+        bool noProjection;  // else the camera maps as an untouched one
     };
-    for (const auto& set : settings) {
+    const Case cases[] = {
+        {"fov 0", [](Camera& c) { c.fieldOfView = 0; }, true},
+        {"fov 180", [](Camera& c) { c.fieldOfView = 180; }, true},
+        {"fov NaN", [](Camera& c) { c.fieldOfView = kNaN; }, true},
+        {"near = far", [](Camera& c) { c.nearClipPlane = c.farClipPlane = 1; }, true},
+        {"orthographic size 0",
+         [](Camera& c) {
+             c.orthographic = true;
+             c.orthographicSize = 0;
+         },
+         true},
+        {"scale 0", [](Camera& c) { c.transform().SetLocalScale(Vector3::zero); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         HeadlessWorld w(InlineAssetsOnly());
         auto* cam = w.world().CreateGameObject("Cam")->AddComponent<Camera>();
-        set(*cam);
-        (void)cam->WorldToScreenPoint({1, 2, 3});
-        (void)cam->ScreenToWorldPoint({10, 20, 5});
-        (void)cam->ScreenPointToRay({10, 20, 0});
-        (void)cam->ViewportToWorldPoint({0.5f, 0.5f, 2});
-        (void)cam->projectionMatrix();
-        (void)cam->worldToCameraMatrix();
+        const auto* plain = w.world().CreateGameObject("Plain")->AddComponent<Camera>();
+        c.set(*cam);
+        std::vector<std::string> refused;
+        cam->Validate(refused);
+        EXPECT_EQ(!refused.empty(), c.noProjection);
+
+        const Vector3 screen = cam->WorldToScreenPoint({1, 2, 3});
+        const Vector3 world = cam->ScreenToWorldPoint({10, 20, 5});
+        const Ray ray = cam->ScreenPointToRay({10, 20, 0});
+        const Vector3 viewport = cam->ViewportToWorldPoint({0.5f, 0.5f, 2});
+        EXPECT_EQ(cam->worldToCameraMatrix(), plain->worldToCameraMatrix());
+        EXPECT_EQ(screen.z, 3);
+        if (c.noProjection) {
+            EXPECT_EQ(cam->projectionMatrix(), Matrix4x4::identity());
+        } else {
+            EXPECT_EQ(cam->projectionMatrix(), plain->projectionMatrix());
+            EXPECT_EQ(screen, plain->WorldToScreenPoint({1, 2, 3}));
+            EXPECT_EQ(world, plain->ScreenToWorldPoint({10, 20, 5}));
+            EXPECT_EQ(ray.origin, plain->ScreenPointToRay({10, 20, 0}).origin);
+            EXPECT_EQ(ray.direction, plain->ScreenPointToRay({10, 20, 0}).direction);
+            EXPECT_EQ(viewport, plain->ViewportToWorldPoint({0.5f, 0.5f, 2}));
+        }
         w.Step();
+        EXPECT_EQ(w.log().Count(LogLevel::Error), 0u) << w.errors();
     }
 }
 

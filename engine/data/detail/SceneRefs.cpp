@@ -1,0 +1,112 @@
+#include "engine/data/detail/SceneRefs.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetRegistry.h"
+
+namespace ff::detail {
+
+namespace {
+
+// The most derived registered asset class the asset belongs to, for messages.
+std::string KindOf(const Asset& asset) {
+    const TypeInfo* best = nullptr;
+    for (const TypeInfo* t : TypeRegistry::Instance().All()) {
+        if (!t->isAsset() || !t->IsInstance(&asset)) continue;
+        if (best == nullptr || t->IsA(*best)) best = t;
+    }
+    return best != nullptr ? best->name() : std::string("Asset");
+}
+
+}  // namespace
+
+std::string SceneRefs::Resolve(const std::string& text, const TypeInfo& target, Object*& out) {
+    return text.front() == '/' ? ResolvePath(text, target, out) : ResolveId(text, target, out);
+}
+
+std::string SceneRefs::ResolvePath(const std::string& text, const TypeInfo& target, Object*& out) {
+    std::string path = text.substr(1);
+    int nth = 0;
+    std::size_t hash = path.rfind('#');
+    if (hash != std::string::npos && hash + 1 < path.size() && path.find('/', hash) == std::string::npos &&
+        std::all_of(path.begin() + static_cast<long>(hash) + 1, path.end(),
+                    [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; })) {
+        std::string digits = path.substr(hash + 1);
+        if (digits.size() > 4) return "'" + text + "': component number " + digits + " is too large";
+        nth = std::stoi(digits);
+        path.resize(hash);
+    }
+    std::string problem;
+    GameObject* go = FindByPath(ctx_.roots, "", path, true, problem);
+    if (go == nullptr) return "'" + text + "' resolves to nothing: " + problem;
+    return FromObject(*go, target, nth, "'" + go->path() + "'", out);
+}
+
+std::string SceneRefs::ResolveId(const std::string& text, const TypeInfo& target, Object*& out) {
+    if (Asset* a = ctx_.assets.Find(text)) {
+        if (!target.IsInstance(a)) {
+            return "asset '" + text + "' is a " + KindOf(*a) + ", not a " + target.name() +
+                   ": point the field at a " + target.name() + " asset";
+        }
+        out = a;
+        return {};
+    }
+    if (target.isAsset()) {
+        if (ctx_.assets.HasPrefab(text))
+            return "'" + text + "' is a prefab, not a " + target.name() + " asset";
+        return "missing asset '" + text + "': no " + target.name() +
+               " of that id is defined in the asset library (library/*.json)";
+    }
+    const std::vector<std::string>& stack = ctx_.prefabStack;
+    if (!stack.empty() && stack.back() == text && !ctx_.roots.empty()) {
+        // A prefab naming itself means its own root: each copy then refers to itself.
+        return FromObject(*ctx_.roots.front(), target, 0, "prefab '" + text + "'", out);
+    }
+    if (ctx_.assets.HasPrefab(text) || text.rfind("prefabs/", 0) == 0) {
+        std::string problem;
+        GameObject* root = ctx_.FindPrefab(text, problem);
+        if (root == nullptr) return problem;
+        return FromObject(*root, target, 0, "prefab '" + text + "'", out);
+    }
+    return "missing asset '" + text +
+           "': no asset or prefab has that id (paths into the file start with '/')";
+}
+
+std::string SceneRefs::FromObject(GameObject& go, const TypeInfo& target, int nth, const std::string& what,
+                                  Object*& out) {
+    if (&target == &TypeOf<GameObject>() || &target == &TypeOf<Object>()) {
+        if (nth > 0)
+            return what + ": '#" + std::to_string(nth) +
+                   "' picks a component, but the field takes the object";
+        out = &go;
+        return {};
+    }
+    if (&target == &TypeOf<Transform>()) {
+        out = &go.transform();
+        return {};
+    }
+    if (target.isComponent()) {
+        Component* c = go.GetComponent(target, nth);
+        if (c != nullptr) {
+            out = c;
+            return {};
+        }
+        if (nth > 0 && go.GetComponent(target, 0) != nullptr) {
+            int count = 0;
+            while (go.GetComponent(target, count) != nullptr)
+                ++count;
+            return what + " has " + std::to_string(count) + " component(s) '" + target.name() + "', so #" +
+                   std::to_string(nth) + " does not exist (#0 is the first)";
+        }
+        return "component '" + target.name() + "' not found on " + what +
+               ": add it or point the field at another object";
+    }
+    if (target.isAsset()) return what + " is an object, but the field takes a " + target.name() + " asset id";
+    return what + " cannot be stored in a reference to " + target.name();
+}
+
+}  // namespace ff::detail

@@ -1,0 +1,35 @@
+#pragma once
+
+// Private to engine/data: how the loader's field step resolves references.
+
+#include <string>
+
+#include "engine/data/detail/FieldReader.h"
+#include "engine/data/detail/LoadContext.h"
+
+namespace ff {
+
+class GameObject;
+
+namespace detail {
+
+// A reference written in a scene or prefab file: "/Path/In/The/File" (with "#n" for the n-th
+// component of the wanted class), an asset id, or a prefab id (its template root).
+class SceneRefs : public RefResolver {
+public:
+    explicit SceneRefs(LoadContext& context) : ctx_(context) {}
+
+    std::string Resolve(const std::string& text, const TypeInfo& target, Object*& out) override;
+
+private:
+    std::string ResolvePath(const std::string& text, const TypeInfo& target, Object*& out);
+    std::string ResolveId(const std::string& text, const TypeInfo& target, Object*& out);
+    // The object itself, its transform or its component that `target` asks for.
+    static std::string FromObject(GameObject& go, const TypeInfo& target, int nth, const std::string& what,
+                                  Object*& out);
+
+    LoadContext& ctx_;
+};
+
+}  // namespace detail
+}  // namespace ff
