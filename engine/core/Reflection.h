@@ -19,6 +19,7 @@
 // The scene loader sets fields by name through this table; button bindings, animation events
 // and timed calls by name find operations through it; copies of objects are made with it.
 
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -501,7 +502,16 @@ void TypeRegistry::Register() {
     TypeInfo& info = Get<T>();
     if (info.registered_) return;
     info.name_ = T::kTypeName;
-    if constexpr (!std::is_void_v<typename T::ReflectBase>) info.base_ = &TypeOf<typename T::ReflectBase>();
+    if constexpr (!std::is_void_v<typename T::ReflectBase>) {
+        info.base_ = &TypeOf<typename T::ReflectBase>();
+        // A record's fields are reached from its address, so its base must start there.
+        if constexpr (!std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
+            const T probe{};
+            assert(static_cast<const void*>(static_cast<const typename T::ReflectBase*>(&probe)) ==
+                   static_cast<const void*>(&probe));
+            (void)probe;
+        }
+    }
     info.isStruct_ = !std::is_base_of_v<Object, T>;
     if constexpr (std::is_base_of_v<Object, T>) {
         info.isInstance_ = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };

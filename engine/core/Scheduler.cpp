@@ -10,8 +10,6 @@
 namespace ff {
 
 struct Scheduler::Task {
-    uint32_t generation = 0;
-    bool used = false;
     bool isRoutine = false;
     bool running = false;
     bool cancelled = false;  // asked to end while running; ended when it returns
@@ -29,11 +27,10 @@ struct Scheduler::Task {
 Scheduler::Scheduler(TimeState& time, Log& log) : time_(time), log_(log) {}
 
 Scheduler::~Scheduler() {
-    for (uint32_t i = 0; i < tasks_.size(); ++i) {
-        if (!tasks_[i].used) continue;
-        tasks_[i].owner = nullptr;  // owners are gone by now
-        tasks_[i].running = false;
-        Free(i);
+    for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
+        it->owner = nullptr;  // owners are gone by now
+        it->running = false;
+        Free(it.index());
     }
 }
 
@@ -41,36 +38,19 @@ bool Scheduler::Later(const Entry& a, const Entry& b) {
     return a.due > b.due || (a.due == b.due && a.seq > b.seq);
 }
 
-uint32_t Scheduler::Allocate(Behaviour* owner) {
-    uint32_t id;
-    if (!free_.empty()) {
-        id = free_.back();
-        free_.pop_back();
-    } else {
-        id = static_cast<uint32_t>(tasks_.size());
-        tasks_.emplace_back();
-    }
-    Task& t = tasks_[id];
-    t.used = true;
-    t.cancelled = false;
-    t.running = false;
+Scheduler::TaskHandle Scheduler::Allocate(Behaviour* owner) {
+    Task t;
     t.owner = owner;
-    if (owner != nullptr) owner->tasks_.push_back(id);
-    ++live_;
-    return id;
+    const TaskHandle h = tasks_.Insert(std::move(t));
+    if (owner != nullptr) owner->tasks_.push_back(h.index);
+    return h;
 }
 
 void Scheduler::Free(uint32_t id) {
+    if (!tasks_.IsLive(id)) return;
     Task& t = tasks_[id];
-    if (!t.used) return;
-    t.used = false;
-    ++t.generation;
     Behaviour* owner = t.owner;
-    t.owner = nullptr;
     std::function<void()> call = std::move(t.call);
-    t.call = nullptr;
-    t.key.clear();
-    t.leaf = {};
     for (const void* self : t.bound) {
         auto [first, last] = bound_.equal_range(self);
         for (auto it = first; it != last; ++it) {
@@ -80,10 +60,8 @@ void Scheduler::Free(uint32_t id) {
             }
         }
     }
-    t.bound.clear();
     Routine::Handle root = std::exchange(t.root, {});
-    free_.push_back(id);
-    --live_;
+    tasks_.EraseAt(id);  // the slot is free for the tasks the destructors below may start
     if (owner != nullptr) {
         auto& list = owner->tasks_;
         auto it = std::find(list.begin(), list.end(), id);
@@ -100,14 +78,15 @@ void Scheduler::Push(uint32_t id, Clock clock, int64_t due) {
     Task& t = tasks_[id];
     t.clock = clock;
     t.dueUs = due;
-    Entry e{due, seq_++, id, t.generation};
+    Entry e{due, seq_++, tasks_.HandleAt(id)};
     std::vector<Entry>& heap = clock == Clock::Real ? real_ : (clock == Clock::Scaled ? scaled_ : nextFrame_);
     heap.push_back(e);
     if (clock != Clock::NextFrame) std::push_heap(heap.begin(), heap.end(), Later);
 }
 
 uint32_t Scheduler::StartRoutine(Behaviour* owner, Routine::Handle root) {
-    uint32_t id = Allocate(owner);
+    const TaskHandle h = Allocate(owner);
+    const uint32_t id = h.index;
     Task& t = tasks_[id];
     t.isRoutine = true;
     t.root = root;
@@ -115,14 +94,13 @@ uint32_t Scheduler::StartRoutine(Behaviour* owner, Routine::Handle root) {
     root.promise().task = id;
     root.promise().scheduler = this;
     Bind(id, root.promise().self);
-    uint32_t generation = t.generation;
     Run(id);
-    return tasks_[id].used && tasks_[id].generation == generation ? id : kNoTask;
+    return tasks_.Contains(h) ? id : kNoTask;
 }
 
 uint32_t Scheduler::ScheduleCall(Behaviour* owner, std::function<void()> fn, std::string key, double delay,
                                  double rate, Clock clock) {
-    uint32_t id = Allocate(owner);
+    const uint32_t id = Allocate(owner).index;
     Task& t = tasks_[id];
     t.isRoutine = false;
     t.call = std::move(fn);
@@ -134,7 +112,7 @@ uint32_t Scheduler::ScheduleCall(Behaviour* owner, std::function<void()> fn, std
 }
 
 void Scheduler::Suspend(uint32_t id, Routine::Handle leaf, Clock clock, double seconds) {
-    if (id >= tasks_.size() || !tasks_[id].used) {
+    if (!tasks_.IsLive(id)) {
         log_.Error("a routine waited outside the scheduler; it will not resume");
         return;
     }
@@ -149,7 +127,7 @@ void Scheduler::Suspend(uint32_t id, Routine::Handle leaf, Clock clock, double s
 }
 
 void Scheduler::Bind(uint32_t id, const void* self) {
-    if (self == nullptr || id >= tasks_.size() || !tasks_[id].used) return;
+    if (self == nullptr || !tasks_.IsLive(id)) return;
     Task& t = tasks_[id];
     if (t.owner != nullptr && self == dynamic_cast<const void*>(t.owner)) return;  // its own code
     if (std::find(t.bound.begin(), t.bound.end(), self) != t.bound.end()) return;
@@ -168,7 +146,7 @@ void Scheduler::ObjectRemoved(const void* self) {
 }
 
 void Scheduler::Cancel(uint32_t id) {
-    if (id >= tasks_.size() || !tasks_[id].used) return;
+    if (!tasks_.IsLive(id)) return;
     if (tasks_[id].running) {
         tasks_[id].cancelled = true;
         return;
@@ -181,7 +159,7 @@ int Scheduler::CancelCalls(Behaviour* owner, const std::string* key) {
     std::vector<uint32_t> owned = owner->tasks_;
     for (uint32_t id : owned) {
         const Task& t = tasks_[id];
-        if (t.used && !t.isRoutine && (key == nullptr || t.key == *key)) {
+        if (tasks_.IsLive(id) && !t.isRoutine && (key == nullptr || t.key == *key)) {
             Cancel(id);
             ++n;
         }
@@ -192,13 +170,14 @@ int Scheduler::CancelCalls(Behaviour* owner, const std::string* key) {
 void Scheduler::CancelRoutines(Behaviour* owner) {
     std::vector<uint32_t> owned = owner->tasks_;
     for (uint32_t id : owned)
-        if (tasks_[id].used && tasks_[id].isRoutine) Cancel(id);
+        if (tasks_.IsLive(id) && tasks_[id].isRoutine) Cancel(id);
 }
 
 bool Scheduler::HasCalls(const Behaviour* owner, const std::string* key) const {
     for (uint32_t id : owner->tasks_) {
         const Task& t = tasks_[id];
-        if (t.used && !t.isRoutine && !t.cancelled && (key == nullptr || t.key == *key)) return true;
+        if (tasks_.IsLive(id) && !t.isRoutine && !t.cancelled && (key == nullptr || t.key == *key))
+            return true;
     }
     return false;
 }
@@ -260,17 +239,14 @@ void Scheduler::RunHeap(std::vector<Entry>& heap, int64_t now) {
         std::pop_heap(heap.begin(), heap.end(), Later);
         Entry e = heap.back();
         heap.pop_back();
-        const Task& t = tasks_[e.task];
-        if (t.used && t.generation == e.generation) Run(e.task);
+        if (tasks_.Contains(e.task)) Run(e.task.index);
     }
 }
 
 void Scheduler::RunDue() {
     nextFrameRunning_.swap(nextFrame_);  // waits made from here on are for the next frame
-    for (const Entry& e : nextFrameRunning_) {
-        const Task& t = tasks_[e.task];
-        if (t.used && t.generation == e.generation) Run(e.task);
-    }
+    for (const Entry& e : nextFrameRunning_)
+        if (tasks_.Contains(e.task)) Run(e.task.index);
     nextFrameRunning_.clear();
     RunHeap(scaled_, time_.scaledNowUs());
     RunHeap(real_, time_.realNowUs());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/SlotList.h"
 
 namespace ff {
 
@@ -15,9 +16,9 @@ class Log;
 class TimeState;
 
 // Runs delayed routines and timed calls. Waiting tasks sit in one min-heap per clock, so a
-// frame costs in proportion to the tasks that are due, not to all that wait. Tasks are slots
-// reused through a free list; a heap entry whose slot was freed or reused is dropped when it
-// surfaces (the generation tells).
+// frame costs in proportion to the tasks that are due, not to all that wait. A task id is its
+// slot in a SlotList; a heap entry holds the slot's handle, so an entry whose task ended (and
+// whose slot may serve another task by now) is dropped when it surfaces.
 class Scheduler {
 public:
     enum class Clock : uint8_t { Scaled, Real, NextFrame };
@@ -55,19 +56,19 @@ public:
     // The routine phase of the frame: resumes everything whose wait is over.
     void RunDue();
 
-    [[nodiscard]] std::size_t liveTasks() const { return live_; }
+    [[nodiscard]] std::size_t liveTasks() const { return tasks_.size(); }
 
 private:
     struct Task;
+    using TaskHandle = SlotList<Task>::Handle;
     struct Entry {
         int64_t due;
         uint64_t seq;
-        uint32_t task;
-        uint32_t generation;
+        TaskHandle task;
     };
     static bool Later(const Entry& a, const Entry& b);
 
-    uint32_t Allocate(Behaviour* owner);
+    TaskHandle Allocate(Behaviour* owner);
     void Free(uint32_t task);
     void Push(uint32_t task, Clock clock, int64_t due);
     void Run(uint32_t task);
@@ -76,15 +77,13 @@ private:
 
     TimeState& time_;
     Log& log_;
-    std::vector<Task> tasks_;
-    std::vector<uint32_t> free_;
+    SlotList<Task> tasks_;
     std::vector<Entry> scaled_;
     std::vector<Entry> real_;
     std::vector<Entry> nextFrame_;
     std::vector<Entry> nextFrameRunning_;
     std::unordered_multimap<const void*, uint32_t> bound_;  // foreign objects -> tasks running their code
     uint64_t seq_ = 0;
-    std::size_t live_ = 0;
 };
 
 }  // namespace ff

@@ -104,6 +104,7 @@ void World::Step(double seconds) {
     time_.EndFixedSteps();
 
     input_.BeginFrame(time_.unscaledDeltaTime());
+    pointerObjects_.Dispatch(*this, input_);
 
     updateList_.Walk([this](Behaviour* b) { Guard(b, "Update", [b] { b->Update(); }); });
 

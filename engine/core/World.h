@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HookList.h"
+#include "engine/core/PointerObjects.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
@@ -40,7 +41,8 @@ struct WorldOptions {
 //   2. Start of every active, enabled behaviour that has not started;
 //   3. fixed steps of 0.02 s of scaled time: FixedUpdate, then physics (the step, then the
 //      trigger and collision callbacks);
-//   4. input is sampled;
+//   4. input is sampled, and the object the pointer pressed gets OnMouseDown, OnMouseDrag or
+//      OnMouseUp (PointerObjects.h);
 //   5. Update;
 //   6. routines and timed calls whose waits are over, then navigation agents move, then
 //      tweens advance, then the ad networks' events queued since the last frame arrive;
@@ -95,6 +97,7 @@ public:
     InputState& input() { return input_; }
     TimeState& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
+    PointerObjects& pointerObjects() { return pointerObjects_; }
     SceneManager& scenes() { return scenes_; }
 
     // ---- the frame ----
@@ -212,6 +215,7 @@ private:
     InputState input_;
     TimeState time_;
     Scheduler scheduler_;
+    PointerObjects pointerObjects_;
     SceneManager scenes_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

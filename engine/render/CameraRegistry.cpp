@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 namespace ff {
+
+CameraRegistry::CameraRegistry(World& world) : world_(world) {
+    world.pointerObjects().SetScreenRay(this, [this](const Vector3& screen) -> std::optional<Ray> {
+        Camera* camera = main();
+        if (camera == nullptr) return std::nullopt;
+        return camera->ScreenPointToRay(screen);
+    });
+}
+
+CameraRegistry::~CameraRegistry() {
+    world_.pointerObjects().Clear(this);
+}
 
 void CameraRegistry::Add(Camera& camera) {
     for (const auto& c : cameras_)

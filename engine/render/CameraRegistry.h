@@ -15,7 +15,9 @@ class World;
 class CameraRegistry : public WorldSystem {
 public:
     static constexpr SystemOrder kOrder{kPhaseNone, 820, "cameras"};  // see World.h
-    explicit CameraRegistry(World& /*world*/) {}
+    // Gives the world the main camera's screen rays, for pointer presses on objects.
+    explicit CameraRegistry(World& world);
+    ~CameraRegistry() override;
 
     void Add(Camera& camera);
     void Remove(Camera& camera);
@@ -32,6 +34,7 @@ public:
 private:
     std::vector<Ref<Camera>> cameras_;  // weak: a camera removed without callbacks just drops out
     Ref<Camera> current_;
+    World& world_;
 };
 
 }  // namespace ff

@@ -12,17 +12,7 @@
 namespace ff {
 
 FF_REGISTER(UiBinding) {
-    t.FF_FIELD(target)
-        .FF_FIELD(component)
-        .FF_FIELD(operation)
-        .FF_FIELD(argument)
-        .FF_FIELD(boolValue)
-        .FF_FIELD(intValue)
-        .FF_FIELD(floatValue)
-        .FF_FIELD(stringValue)
-        .FF_FIELD(objectValue)
-        .FF_FIELD(assetValue)
-        .FF_FIELD(arguments);
+    t.FF_FIELD(target).FF_FIELD(component).FF_FIELD(operation).FF_FIELD(arguments);
 }
 
 namespace {
@@ -74,16 +64,8 @@ bool UiBinding::MakeArguments(const OperationInfo& op, const OpArg& sent, std::v
     if (arguments.empty() && op.arity() <= 1) {
         // One argument or none, written in the binding's own fields.
         const OpParam param = op.arity() == 1 ? op.params[0] : OpParam{};
-        BindingValue value;
-        value.argument = argument;
-        value.boolValue = boolValue;
-        value.intValue = intValue;
-        value.floatValue = floatValue;
-        value.stringValue = stringValue;
-        value.objectValue = objectValue;
-        value.assetValue = assetValue;
         OpArg arg;
-        if (!value.MakeArg(param, sent, "operation '" + operation + "' takes " + TakesText(param), arg, problem))
+        if (!MakeArg(param, sent, "operation '" + operation + "' takes " + TakesText(param), arg, problem))
             return false;
         if (op.arity() == 1) out.push_back(std::move(arg));
         return true;

@@ -14,24 +14,16 @@ namespace ff {
 class Component;
 
 // One call a widget makes when it fires, written in scene files: an operation of a component
-// of the target object, found by name through the reflection table, with a fixed argument or
-// the widget's value (the fields below), or with up to four in "arguments". Checked when the scene loads; a target gone by the time it fires is
-// logged and skipped.
-struct UiBinding {
-    FF_CLASS(UiBinding, void)
+// of the target object, found by name through the reflection table, with one fixed argument
+// or the widget's value (the BindingValue fields it inherits), or with up to four in
+// "arguments". Checked when the scene loads; a target gone by the time it fires is logged and
+// skipped.
+struct UiBinding : BindingValue {
+    FF_CLASS(UiBinding, BindingValue)
 public:
     Ref<GameObject> target;
     std::string component;  // class name, as scene files write "type"
     std::string operation;
-    BindingArgument argument = BindingArgument::None;
-    bool boolValue = false;
-    int intValue = 0;
-    float floatValue = 0;
-    std::string stringValue;
-    // Object: a scene object (the operation gets the object, or its component of the class
-    // the operation takes), or else an asset.
-    Ref<GameObject> objectValue;
-    Ref<Asset> assetValue;
     std::vector<BindingValue> arguments;
 
     // Problems that keep the binding from working. `sends` is what its widget passes
