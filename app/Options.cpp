@@ -82,7 +82,7 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
            "Window (or headless picture) size WIDTHxHEIGHT in pixels (default 540x960)")
         ->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-    cli.add_flag("--fps", o.showFps, "Show the frame rate in a corner");
+    cli.add_flag("--fps", o.showFps, "Show the rate of frames drawn (and of still frames skipped) in a corner");
     cli.add_option("--input", o.inputScript, "Replay the timed pointer and key events of this file")
         ->check(CLI::ExistingFile);
     cli.add_option_function<std::vector<std::string>>(

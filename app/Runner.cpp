@@ -9,6 +9,7 @@
 #include "addons/haptics/HapticsSystem.h"
 #include "app/AudioOutput.h"
 #include "app/FrameClock.h"
+#include "app/FrameCounter.h"
 #include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/Screenshot.h"
@@ -130,9 +131,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
     bool firstFrame = true;
     bool running = true;
     bool shotsWritten = true;
-    std::string fpsText;
-    double fpsSince = Seconds(Clock::now());
-    int fpsFrames = 0;
+    FrameCounter frameCount(Seconds(Clock::now()));
 
     auto setPaused = [&](bool paused) {
         if (paused == clock.paused()) return;
@@ -143,8 +142,7 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         } else {
             clock.Resume(now);
             renderer.Invalidate();
-            fpsSince = now;
-            fpsFrames = 0;
+            frameCount.Restart(now);
         }
         audio.SetPaused(paused);
         world.SetApplicationPaused(paused);
@@ -184,6 +182,8 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         // back buffer holds nothing to read, so a screenshot frame is always drawn.
         const std::vector<ScreenshotRequest> shots = session.TakeDueScreenshots();
         if (!shots.empty()) renderer.Invalidate();
+        static const std::string kNoText;
+        const std::string& fpsText = o.showFps ? frameCount.text() : kNoText;
         const bool drawn = renderer.Render(world, dw, dh, RenderOptions{false, fpsText});
         for (const ScreenshotRequest& shot : shots)
             shotsWritten = WriteScreenshot(shot.path, dw, dh, world.log()) && shotsWritten;
@@ -195,20 +195,17 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
         audio.Feed(world.GetSystem<AudioSystem>());
 
         double now = Seconds(Clock::now());
-        ++fpsFrames;
-        if (o.showFps && now - fpsSince >= 0.5) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.0f fps", fpsFrames / (now - fpsSince));
-            fpsText = text;
-            fpsSince = now;
-            fpsFrames = 0;
-        }
+        frameCount.Count(drawn);
+        frameCount.Read(now);
         if (session.quitRequested() || (o.seconds >= 0 && session.realTime() >= o.seconds - 1e-6)) break;
         std::this_thread::sleep_for(
             std::chrono::duration<double>(pacer.SleepBeforeNextFrame(now, world.app().targetFrameRate())));
     }
     shotsWritten = session.EveryScreenshotTaken() && shotsWritten;
     session.Finish();
+    if (o.showFps)
+        out << "fangforge: " << frameCount.drawnTotal() << " frames drawn, " << frameCount.skippedTotal()
+            << " still frames skipped\n";
     return shotsWritten ? kExitOk : kExitSceneFailed;
 }
 

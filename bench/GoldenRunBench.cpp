@@ -42,7 +42,7 @@ void BM_FreshSaveGoldenRun(benchmark::State& state) {
     golden::Chain chain;
     bool first = true;
     for (const std::string& file : golden::FreshSaveScripts(FF_GOLDEN_DIR)) {
-        if (!golden::Append(chain, file, first ? golden::kDemoReloadSeconds : golden::kNextLoadSeconds)) {
+        if (!(first ? golden::Append(chain, file, golden::kDemoReloadSeconds) : golden::AppendLevel(chain, file))) {
             state.SkipWithError(("cannot read " + file).c_str());
             return;
         }

@@ -1,10 +1,14 @@
 // The desktop player's cost: frames per second of the gun level drawn off screen at the
 // phone's 540 x 960 (software OpenGL on a machine without a GPU), and the time from nothing
 // to the first drawn frame inside the process (context, shaders, font, assets, scene).
+// The rate counts only frames the renderer drew: the camera sways every frame so that each
+// frame shows a new picture, and a frame the renderer skipped as still is counted apart. The
+// baseline in the same run draws every frame by force, still or not.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -16,6 +20,7 @@
 #include "app/gl/OffscreenContext.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneData.h"
+#include "engine/render/Camera.h"
 
 namespace ff {
 namespace {
@@ -90,7 +95,19 @@ struct OffscreenPlayer {
     }
 };
 
-void BM_GunPlayFrameOffscreen(benchmark::State& state) {
+// Turns the main camera a little about its upright axis, a different angle every frame, on top
+// of where the game put it this frame.
+void Sway(World& world, long frame) {
+    world.MakeCurrent();
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return;
+    const float degrees = 4.0f * std::sin(static_cast<float>(frame) * 0.05f);
+    camera->transform().Rotate(Vector3(0, 1, 0), degrees, Space::World);
+}
+
+// `forced`: every frame drawn whether it changed or not (the baseline); else only those the
+// renderer finds changed, with the camera swaying.
+void GunPlayFrames(benchmark::State& state, bool forced) {
     Scratch scratch;
     auto player = OffscreenPlayer::Open(state, scratch.path);
     if (!player) return;
@@ -99,20 +116,39 @@ void BM_GunPlayFrameOffscreen(benchmark::State& state) {
     // Past the start-up: the first second of the level.
     for (int i = 0; i < 60; ++i)
         session.Step(1.0 / 60);
+    long drawn = 0;
+    long skipped = 0;
+    long frame = 0;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
         session.Step(1.0 / 60);
-        // Every frame drawn, as when things move: a still frame would be skipped.
-        renderer.Invalidate();
-        renderer.Render(session.world(), kWidth, kHeight);
-        // Reading a pixel waits for the drawing to finish, as a swap would.
-        benchmark::DoNotOptimize(app::ReadPixels(1, 1));
+        if (forced) {
+            renderer.Invalidate();
+        } else {
+            Sway(session.world(), ++frame);
+        }
+        if (renderer.Render(session.world(), kWidth, kHeight)) {
+            ++drawn;
+            // Reading a pixel waits for the drawing to finish, as a swap would.
+            benchmark::DoNotOptimize(app::ReadPixels(1, 1));
+        } else {
+            ++skipped;
+        }
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
+    state.counters["drawn"] = static_cast<double>(drawn);
+    state.counters["skipped"] = static_cast<double>(skipped);
     Label(state, session);
 }
-BENCHMARK(BM_GunPlayFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GunPlayMovingCameraOffscreen(benchmark::State& state) {
+    GunPlayFrames(state, false);
+}
+void BM_GunPlayForcedDrawOffscreen(benchmark::State& state) {
+    GunPlayFrames(state, true);
+}
+BENCHMARK(BM_GunPlayMovingCameraOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GunPlayForcedDrawOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToFirstFrameOffscreen(benchmark::State& state) {
     Scratch scratch;

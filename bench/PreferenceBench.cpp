@@ -1,5 +1,8 @@
 // Cost of saving one preference change: SetInt followed by the end-of-frame Commit, against a
-// real file. Reports the median and 99th percentile of single commits as counters.
+// real file. Reports the median, 99th and 99.9th percentiles of single commits as counters.
+// The long run makes 100,000 frame commits in a row, as a level that saves every frame would;
+// its baseline in the same run folds the store's log back into the database inside the frame
+// every 1,000 commits, as an automatic fold does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -40,10 +43,14 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
+    state.counters["p99.9_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    state.counters["over_1ms"] = static_cast<double>(
+        micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
 }
 
-void CommitWrites(benchmark::State& state) {
+// `foldEvery` > 0 folds the log inside the commit's frame after that many commits.
+void Commits(benchmark::State& state, int foldEvery) {
     const int keysPerFrame = static_cast<int>(state.range(0));
     ScratchFolder folder;
     ff::Log log;
@@ -67,6 +74,7 @@ void CommitWrites(benchmark::State& state) {
         for (int k = 0; k < keysPerFrame; ++k)
             prefs->SetInt(keys[static_cast<std::size_t>((value + k) % 50)], value);
         prefs->Commit();
+        if (foldEvery > 0 && (value + 1) % foldEvery == 0) prefs->FoldLog();
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         ++value;
@@ -75,8 +83,38 @@ void CommitWrites(benchmark::State& state) {
     ReportPercentiles(state, micros);
 }
 
+void CommitWrites(benchmark::State& state) {
+    Commits(state, 0);
+}
+void FoldingInFrame(benchmark::State& state) {
+    Commits(state, 1000);
+}
+
+// The fold itself, as a scene load or a pause pays it, after `range(0)` one-key commits.
+void FoldAfterCommits(benchmark::State& state) {
+    ScratchFolder folder;
+    ff::Log log;
+    ff::LogCapture errors(log);
+    auto prefs = ff::Preferences::OpenFile(folder.path / ff::Preferences::kFileName, log);
+    int value = 0;
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < state.range(0); ++i) {
+            prefs->SetInt("Setting" + std::to_string(i % 50), ++value);
+            prefs->Commit();
+        }
+        state.ResumeTiming();
+        prefs->FoldLog();
+    }
+    if (errors.Count(ff::LogLevel::Error) > 0) state.SkipWithError("a commit failed");
+}
+
 }  // namespace
 
 BENCHMARK(CommitWrites)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(CommitWrites)->Name("FrameCommits100k")->Arg(1)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FoldingInFrame)->Name("FrameCommits100kFoldingInFrame")->Arg(1)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FoldAfterCommits)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

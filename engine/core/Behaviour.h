@@ -109,7 +109,12 @@ private:
     bool inStartQueue_ = false;
     bool running_ = false;  // counted as active and enabled by the world
     uint32_t hooks_ = 0;
-    uint32_t slots_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};  // index in the update lists
+    // Its place in each update list: the class's group there, and the index within it.
+    struct HookSlot {
+        uint32_t group = UINT32_MAX;
+        uint32_t index = UINT32_MAX;
+    };
+    HookSlot slots_[3];
     std::vector<uint32_t> tasks_;                               // scheduler tasks it owns
 };
 

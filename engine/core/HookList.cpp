@@ -7,45 +7,62 @@
 namespace ff {
 
 void HookList::Add(Behaviour* b) {
-    uint32_t& slot = b->slots_[slot_];
-    if (slot != kNone) return;
+    Behaviour::HookSlot& slot = b->slots_[slot_];
+    if (slot.index != kNone) return;
     if (walking_) {
-        slot = kPending;
+        slot.index = kPending;
         pending_.push_back(b);
     } else {
-        slot = static_cast<uint32_t>(items_.size());
-        items_.push_back(b);
+        Join(b);
     }
+}
+
+void HookList::Join(Behaviour* b) {
+    auto [it, made] = groupOf_.try_emplace(&b->type(), static_cast<uint32_t>(groups_.size()));
+    if (made) groups_.emplace_back();
+    Group& g = groups_[it->second];
+    Behaviour::HookSlot& slot = b->slots_[slot_];
+    slot.group = it->second;
+    slot.index = static_cast<uint32_t>(g.items.size());
+    g.items.push_back(b);
+    ++count_;
 }
 
 void HookList::Remove(Behaviour* b) {
-    uint32_t& slot = b->slots_[slot_];
-    if (slot == kNone) return;
-    if (slot == kPending) {
+    Behaviour::HookSlot& slot = b->slots_[slot_];
+    if (slot.index == kNone) return;
+    if (slot.index == kPending) {
         pending_.erase(std::find(pending_.begin(), pending_.end(), b));
     } else {
-        items_[slot] = nullptr;
-        ++holes_;
-        if (!walking_ && holes_ * 2 > items_.size()) Settle();  // keep mass removals linear
+        Group& g = groups_[slot.group];
+        g.items[slot.index] = nullptr;
+        if (g.holes++ == 0) holey_.push_back(slot.group);
+        --count_;
+        if (!walking_ && g.holes * 2 > g.items.size()) Compact(slot.group);  // keep mass removals linear
     }
-    slot = kNone;
+    slot = {};
+}
+
+void HookList::Compact(uint32_t group) {
+    Group& g = groups_[group];
+    if (g.holes == 0) return;
+    std::size_t out = 0;
+    for (Behaviour* b : g.items) {
+        if (b == nullptr) continue;
+        b->slots_[slot_].index = static_cast<uint32_t>(out);
+        g.items[out++] = b;
+    }
+    g.items.resize(out);
+    g.holes = 0;
 }
 
 void HookList::Settle() {
-    if (holes_ > 0) {
-        std::size_t out = 0;
-        for (Behaviour* b : items_) {
-            if (b == nullptr) continue;
-            b->slots_[slot_] = static_cast<uint32_t>(out);
-            items_[out++] = b;
-        }
-        items_.resize(out);
-        holes_ = 0;
-    }
-    for (Behaviour* b : pending_) {
-        b->slots_[slot_] = static_cast<uint32_t>(items_.size());
-        items_.push_back(b);
-    }
+    // A group compacted early by a mass removal is still listed; compacting it again is a no-op.
+    for (uint32_t group : holey_)
+        Compact(group);
+    holey_.clear();
+    for (Behaviour* b : pending_)
+        Join(b);
     pending_.clear();
 }
 

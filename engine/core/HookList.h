@@ -1,32 +1,42 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace ff {
 
 class Behaviour;
+class TypeInfo;
 
-// The behaviours that take one per-frame callback, in the order they joined. Removal leaves
-// a hole that is closed after the walk; behaviours added during a walk join after it. A steady
-// frame therefore walks a plain array and allocates nothing.
+// The behaviours that take one per-frame callback, kept class by class: a walk calls one
+// class's code for all its behaviours before it moves on, so the calls stay predictable with
+// the game's many classes mixed in a scene. Classes keep the place where their first behaviour
+// joined; within a class, behaviours keep the order they joined. Removal leaves a hole that is
+// closed after the walk; behaviours added during a walk join after it. A steady frame
+// therefore walks plain arrays and allocates nothing.
 class HookList {
 public:
     explicit HookList(int slot) : slot_(slot) {}
 
     void Add(Behaviour* b);
     void Remove(Behaviour* b);
-    [[nodiscard]] std::size_t size() const { return items_.size() - holes_ + pending_.size(); }
+    [[nodiscard]] std::size_t size() const { return count_ + pending_.size(); }
 
     template <class F>
     void Walk(F&& f) {
         walking_ = true;
-        // The array neither grows nor moves during the walk (additions wait in pending_;
-        // removals write a null in place), so its start and length can be held.
-        Behaviour* const* items = items_.data();
-        const std::size_t n = items_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (Behaviour* b = items[i]) f(b);
+        // No group is made and no array grows or moves during the walk (additions wait in
+        // pending_; removals write a null in place), so each start and length can be held.
+        for (Group& g : groups_) {
+            Behaviour* const* items = g.items.data();
+            const std::size_t n = g.items.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                // The behaviours lie wherever they were made: ask for one a few calls ahead
+                // so its memory is on the way while this one runs.
+                if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
+                if (Behaviour* b = items[i]) f(b);
+            }
         }
         walking_ = false;
         Settle();
@@ -35,12 +45,21 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
     static constexpr uint32_t kPending = UINT32_MAX - 1;
+    static constexpr std::size_t kAhead = 8;
+    struct Group {
+        std::vector<Behaviour*> items;
+        std::size_t holes = 0;
+    };
+    void Join(Behaviour* b);
+    void Compact(uint32_t group);
     void Settle();
 
     int slot_;
     bool walking_ = false;
-    std::size_t holes_ = 0;
-    std::vector<Behaviour*> items_;
+    std::size_t count_ = 0;  // in the groups, holes not counted
+    std::vector<Group> groups_;
+    std::unordered_map<const TypeInfo*, uint32_t> groupOf_;
+    std::vector<uint32_t> holey_;  // groups with holes, each once
     std::vector<Behaviour*> pending_;
 };
 

@@ -141,7 +141,10 @@ void World::SetApplicationPaused(bool paused) {
             });
         },
         false);
-    if (paused) prefs_->Commit();
+    if (paused) {
+        prefs_->Commit();
+        prefs_->FoldLog();
+    }
 }
 
 void World::Shutdown() {
@@ -796,6 +799,7 @@ void World::ApplySceneLoad() {
     }
     RemoveAllRoots({activeScene_.get()});
     FlushDestroyed();
+    prefs_->FoldLog();  // a load frame is long anyway; the frames of play stay short
     activeScene_->loaded_ = false;
     activeScene_ = std::make_unique<Scene>(request.name, request.index);
     prepared->Build(*this, *activeScene_);

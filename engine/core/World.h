@@ -34,7 +34,8 @@ struct WorldOptions {
 };
 
 // One running game: its objects, scenes, clocks and services. The frame, in order:
-//   1. a scene load asked for in the last frame: unload (persistent objects stay), build,
+//   1. a scene load asked for in the last frame: unload (persistent objects stay), fold the
+//      preferences' log back into their file (Preferences::FoldLog), build,
 //      Awake/OnEnable parent before child, then each system's SceneLoaded (the navigation
 //      mesh is baked, the scene's look applied, a press held in the old scene dropped), then
 //      the scene-loaded listeners;
@@ -69,6 +70,16 @@ struct WorldOptions {
 //     820  cameras, 830 screen size, 840 debug lines, 850 assets, 860 haptics (addon),
 //          870 second ad network (addon), 880 app-open manager (addon): no frame work,
 //          only asked by others
+// Between behaviours, within one of FixedUpdate, Update and LateUpdate, a frame promises:
+//   - behaviours of one class run in the order they joined the callback (became active and
+//     enabled; the first time after their Start), so parent before child as the scene builds
+//     them; one that is switched off and on again joins at the end of its class;
+//   - classes run one after the other, all of a class's behaviours together, each class at the
+//     place where its first behaviour joined in this world (it keeps that place for the world's
+//     life, through scene loads);
+//   - nothing more: which of two classes runs first depends on which joined first. A behaviour
+//     that needs another's work of the same frame reads it a phase later (in LateUpdate).
+// Awake, OnEnable and Start keep the scene's order (parent before child), whatever the class.
 // Objects added to or removed from a callback list while it is walked take effect after the
 // walk. An exception from a callback is logged with its behaviour and object; the frame goes
 // on. The same fault from the same behaviour and callback again and again (every frame or
@@ -103,8 +114,8 @@ public:
     // ---- the frame ----
     // One frame of `seconds` real time (scaled by the time scale for game time).
     void Step(double seconds);
-    // Application focus as on a phone: paused sends OnApplicationPause(true) and commits the
-    // preferences; the caller stops stepping until resumed.
+    // Application focus as on a phone: paused sends OnApplicationPause(true), commits the
+    // preferences and folds their log; the caller stops stepping until resumed.
     void SetApplicationPaused(bool paused);
     // OnApplicationQuit to every live behaviour, the counts of repeated faults not yet
     // logged, then a final commit.

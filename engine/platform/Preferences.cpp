@@ -38,6 +38,7 @@ constexpr int kOpenBusyTimeoutMs = 2000;
 // While commits keep failing, repeat the error only every this many attempts (~5 s at 60 fps).
 constexpr int kFailureReportInterval = 300;
 
+
 std::string Quoted(const fs::path& path) {
     // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string&&.
     std::string out(1, '\'');
@@ -180,6 +181,7 @@ public:
 
     void Open(const fs::path& requested);
     void Commit();
+    void FoldLog(int mode);
     [[nodiscard]] bool persistent() const { return db_ != nullptr; }
 
 private:
@@ -208,6 +210,7 @@ private:
     void KeepWalOnClose(bool keep);
     bool Exec(const char* sql, int& rc);
     bool RunCommit(std::string& error);
+    static int CountLog(void* self, sqlite3* db, const char* schema, int pages);
     void Close();
     void UseMemory(const std::string& why);
 
@@ -219,6 +222,7 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     int failedCommits_ = 0;
+    int logPages_ = 0;  // in the log, not yet folded back
 };
 
 void Preferences::Impl::Close() {
@@ -435,6 +439,10 @@ Preferences::Impl::Status Preferences::Impl::UseWriteAheadLog(const fs::path& fi
         log_->Warning("Preferences file " + Quoted(file) + " stays in journal mode '" + LogText(mode) + "'");
     int rc = SQLITE_OK;
     if (!Exec("PRAGMA synchronous=NORMAL", rc)) return Fail(rc, "configuring", reason);
+    // Folding the log back takes milliseconds (it waits for the disk): never by itself inside a
+    // frame's commit, but where FoldLog is called, or past Preferences::kLogPagesBound.
+    if (!Exec("PRAGMA wal_autocheckpoint=0", rc)) return Fail(rc, "configuring", reason);
+    if (mode == "wal") sqlite3_wal_hook(db_, &Impl::CountLog, this);
     return Status::Ok;
 }
 
@@ -536,6 +544,27 @@ bool Preferences::Impl::RunCommit(std::string& error) {
     return false;
 }
 
+int Preferences::Impl::CountLog(void* self, sqlite3* /*db*/, const char* /*schema*/, int pages) {
+    static_cast<Impl*>(self)->logPages_ = pages;
+    return SQLITE_OK;
+}
+
+// Every committed write is in the log already, so a fold that fails or is put off loses
+// nothing; it is tried again at the next call.
+void Preferences::Impl::FoldLog(int mode) {
+    if (db_ == nullptr || logPages_ == 0) return;
+    int logged = 0;
+    int folded = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logged, &folded);
+    if (rc == SQLITE_OK) {
+        if (logged <= 0 || folded >= logged) logPages_ = 0;
+        return;
+    }
+    if (!IsTransient(rc))
+        log_->Warning("Could not fold the preferences log of " + Quoted(path) + " back into the file (" +
+                      LogText(sqlite3_errmsg(db_)) + ")");
+}
+
 void Preferences::Impl::Commit() {
     if (pending.empty()) return;
     if (db_ == nullptr) {
@@ -550,6 +579,7 @@ void Preferences::Impl::Commit() {
                        " failed attempts");
         }
         failedCommits_ = 0;
+        if (logPages_ >= Preferences::kLogPagesBound) FoldLog(SQLITE_CHECKPOINT_PASSIVE);
         return;
     }
     if (failedCommits_++ % kFailureReportInterval == 0) {
@@ -624,6 +654,10 @@ void Preferences::SetFloat(std::string_view key, float value) {
 
 void Preferences::Commit() {
     impl_->Commit();
+}
+
+void Preferences::FoldLog() {
+    impl_->FoldLog(SQLITE_CHECKPOINT_TRUNCATE);
 }
 
 std::size_t Preferences::pendingWrites() const {

@@ -15,6 +15,9 @@ class Log;
 class Preferences {
 public:
     static constexpr const char* kFileName = "prefs.db";
+    // The most pages (4 KiB each; a commit of a few keys writes one) the log may hold before a
+    // commit folds it back itself.
+    static constexpr int kLogPagesBound = 4096;
 
     // A store that keeps nothing: Commit() just forgets the pending writes.
     static std::unique_ptr<Preferences> InMemory();
@@ -39,6 +42,11 @@ public:
     // Saves every write since the last successful commit in one transaction. Does nothing when
     // nothing is pending. On failure the error is logged and the writes stay pending.
     void Commit();
+    // Commits append to the file's log, which is folded back into the database only here (it
+    // waits for the disk: milliseconds), so call it where a frame may take long: scene loads
+    // and pauses. A log that grows past kLogPagesBound in a long stretch without them is
+    // folded by the commit that passes it. A commit is kept as safely either way.
+    void FoldLog();
     // Keys written since the last successful commit (several writes to one key count once).
     [[nodiscard]] std::size_t pendingWrites() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ inline constexpr std::string_view RateUsDone = "RateUsDone";
 inline constexpr std::string_view Demo = "Demo";
 inline constexpr std::string_view CarTutorial = "CarTutorial";
 inline constexpr std::string_view RoboTutorial = "RoboTutorial";
+// The three switches a first run turns on (then "FirstTime" = 1), in the order they are written.
+inline constexpr std::array<std::string_view, 3> FirstRunSwitches = {Music, Sound, Vibration};
 
 // Key families: a prefix and numbers in plain decimal (no sign, no leading zeros). A negative
 // number (a corrupt save, a bad scene index) has no key: it throws std::out_of_range naming the

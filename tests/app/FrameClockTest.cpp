@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameClock.h"
+#include "app/FrameCounter.h"
 #include "app/FramePacer.h"
 
 namespace ff {
 namespace {
 
 using app::FrameClock;
+using app::FrameCounter;
 using app::FramePacer;
 
 TEST(FrameClockTest, PausedTimeIsLeftOutAndLongFramesAreCut) {
@@ -42,6 +44,42 @@ TEST(FramePacerTest, SleepsToTheTargetRateAndDoesNotCatchUpAfterALateFrame) {
     EXPECT_NEAR(platform.SleepBeforeNextFrame(0, -1), 1.0 / FramePacer::kDefaultRate, 1e-9);
     // A clock that went back never asks for more than one period.
     EXPECT_LE(thirty.SleepBeforeNextFrame(-5, 30), 1.0 / 30 + 1e-9);
+}
+
+// Frames skipped as still count as skipped, never as drawn, in the corner and in the totals.
+TEST(FrameCounterTest, ReportsDrawnFramesAndSkippedOnesApart) {
+    const struct {
+        int drawn;
+        int skipped;
+        const char* text;
+    } cases[] = {
+        {30, 0, "60 fps"},
+        {6, 24, "12 fps, 48 skipped"},
+        {0, 30, "0 fps, 60 skipped"},
+    };
+    FrameCounter counter(10.0);
+    double now = 10.0;
+    long drawn = 0;
+    long skipped = 0;
+    for (const auto& c : cases) {
+        for (int i = 0; i < c.drawn + c.skipped; ++i)
+            counter.Count(i < c.drawn);
+        drawn += c.drawn;
+        skipped += c.skipped;
+        EXPECT_FALSE(counter.Read(now + 0.25));  // not half a second yet
+        now += FrameCounter::kWindow;
+        EXPECT_TRUE(counter.Read(now));
+        EXPECT_EQ(counter.text(), c.text);
+    }
+    EXPECT_EQ(counter.drawnTotal(), drawn);
+    EXPECT_EQ(counter.skippedTotal(), skipped);
+    // Back from a pause: the time away is not counted as slow frames.
+    counter.Count(true);
+    counter.Restart(now + 60);
+    for (int i = 0; i < 30; ++i)
+        counter.Count(true);
+    EXPECT_TRUE(counter.Read(now + 60 + FrameCounter::kWindow));
+    EXPECT_EQ(counter.text(), "60 fps");
 }
 
 }  // namespace

@@ -120,14 +120,14 @@ int main(int argc, char** argv) {
     }
 
     ff::golden::Chain chain;
-    auto append = [&](const std::string& file, double join) {
-        if (ff::golden::Append(chain, file, join)) return true;
-        std::cerr << "ff_golden_run: cannot read " << file << '\n';
-        return false;
+    auto read = [](bool ok, const std::string& file) {
+        if (!ok) std::cerr << "ff_golden_run: cannot read " << file << '\n';
+        return ok;
     };
-    if (!a.demo.empty() && !append(a.demo, ff::golden::kDemoReloadSeconds)) return 2;
+    if (!a.demo.empty() && !read(ff::golden::Append(chain, a.demo, ff::golden::kDemoReloadSeconds), a.demo))
+        return 2;
     for (const std::string& file : a.scripts) {
-        if (!append(file, ff::golden::kNextLoadSeconds)) return 2;
+        if (!read(ff::golden::AppendLevel(chain, file), file)) return 2;
     }
     const fs::path input = a.work / "run.input";
     std::ofstream(input) << chain.text;

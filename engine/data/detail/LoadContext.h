@@ -9,6 +9,7 @@
 
 #include "engine/data/LoadErrors.h"
 #include "engine/data/detail/FieldReader.h"
+#include "engine/data/detail/PathIndex.h"
 
 namespace ff {
 
@@ -37,6 +38,8 @@ struct LoadContext {
     };
     // Fields are set once every object exists, so that references may point forward.
     std::vector<Pending> pending;
+    // The objects' names, for the paths of references and overrides.
+    PathIndex paths;
 
     // "file: /path/of/the/object"
     [[nodiscard]] std::string At(const GameObject& go) const;
@@ -45,11 +48,6 @@ struct LoadContext {
     GameObject* FindPrefab(const std::string& id, std::string& problem);
 };
 
-[[nodiscard]] std::vector<GameObject*> ChildrenOf(const GameObject& go);
-// Follows names separated by '/' from `level` (the objects `base` holds, or the file's roots
-// when `fromTop`); nullptr with the reason when it fails.
-GameObject* FindByPath(std::vector<GameObject*> level, std::string base, std::string_view path, bool fromTop,
-                       std::string& problem);
 // ", component Text", or ", component Text#1" for the second of its class on the object.
 [[nodiscard]] std::string ComponentPlace(const GameObject& go, const Component& c);
 

@@ -275,7 +275,7 @@ GameObject* ObjectBuilder::OverrideTarget(GameObject& root, const Json& o, const
         return nullptr;
     }
     std::string problem;
-    GameObject* target = FindByPath(ChildrenOf(root), root.path(), path, false, problem);
+    GameObject* target = ctx_.paths.Find(ctx_.roots, &root, path, problem);
     if (target == nullptr) ctx_.Error(here, "override path '" + path + "': " + problem);
     return target;
 }

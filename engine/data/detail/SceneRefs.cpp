@@ -41,7 +41,7 @@ std::string SceneRefs::ResolvePath(const std::string& text, const TypeInfo& targ
         path.resize(hash);
     }
     std::string problem;
-    GameObject* go = FindByPath(ctx_.roots, "", path, true, problem);
+    GameObject* go = ctx_.paths.Find(ctx_.roots, nullptr, path, problem);
     if (go == nullptr) return "'" + text + "' resolves to nothing: " + problem;
     return FromObject(*go, target, nth, "'" + go->path() + "'", out);
 }

@@ -83,6 +83,55 @@ TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStartUntilEnabled) {
                                                  "A.LateUpdate"}));
 }
 
+// Two classes of the same recording code: the frame tells classes apart by their type.
+template <int N>
+class Kind : public Behaviour {
+public:
+    void FixedUpdate() override { Trace().push_back(name() + ".Fixed"); }
+    void Update() override { Trace().push_back(name()); }
+    void LateUpdate() override { Trace().push_back(name() + ".Late"); }
+};
+
+TEST(Lifecycle, BehavioursRunClassByClassEachClassWhereItFirstJoined) {
+    test::CoreWorld w;
+    auto make = [&](const char* name, bool first) -> Behaviour* {
+        GameObject* go = w.world.CreateGameObject(name);
+        return first ? static_cast<Behaviour*>(go->AddComponent<Kind<1>>()) : go->AddComponent<Kind<2>>();
+    };
+    Behaviour* a1 = make("a1", true);
+    make("b1", false);
+    Behaviour* a2 = make("a2", true);
+    make("b2", false);
+    auto frame = [&] {
+        Trace().clear();
+        w.Step(0.01);
+        return Trace();
+    };
+    using Order = std::vector<std::string>;
+    w.Step(0.01);  // Start, then one fixed step
+    EXPECT_EQ(frame(), (Order{"a1.Fixed", "a2.Fixed", "b1.Fixed", "b2.Fixed", "a1", "a2", "b1", "b2", "a1.Late",
+                              "a2.Late", "b1.Late", "b2.Late"}));
+    w.Step(0.01);
+    const struct {
+        Behaviour* target;
+        bool enabled;
+        Order update;
+    } cases[] = {
+        {a1, false, {"a2", "b1", "b2"}},
+        {a1, true, {"a2", "a1", "b1", "b2"}},  // back at the end of its class
+        {a2, false, {"a1", "b1", "b2"}},
+        {a1, false, {"b1", "b2"}},
+        {a2, true, {"a2", "b1", "b2"}},  // its class, empty meanwhile, kept its place
+    };
+    for (const auto& c : cases) {
+        c.target->SetEnabled(c.enabled);
+        Order update;
+        for (const std::string& call : frame())
+            if (call.find('.') == std::string::npos) update.push_back(call);
+        EXPECT_EQ(update, c.update) << c.target->name() << (c.enabled ? " on" : " off");
+    }
+}
+
 class DestroysSelfInAwake : public Behaviour {
 public:
     void Awake() override {

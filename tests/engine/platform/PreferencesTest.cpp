@@ -192,6 +192,40 @@ TEST_F(PreferencesFileTest, ValuesSurviveReopeningExactly) {
     EXPECT_EQ(capture_.Count(LogLevel::Error) + capture_.Count(LogLevel::Warning), 0u);
 }
 
+// Commits only append to the log; FoldLog (or the bound) moves it into the database file.
+TEST_F(PreferencesFileTest, CommitsStaySafeInTheLogUntilFoldedAndTheLogIsBounded) {
+    auto prefs = Open();
+    ASSERT_TRUE(prefs->persistent());
+    const fs::path wal = file_.string() + "-wal";
+    for (int i = 0; i < 20; ++i) {
+        prefs->SetInt("Coins", i);
+        prefs->Commit();
+    }
+    EXPECT_GT(fs::file_size(wal), 0u);
+    // The files as a crash of the game would leave them hold every commit.
+    const fs::path crashed = dir_ / "crashed";
+    fs::create_directory(crashed);
+    fs::copy_file(file_, crashed / Preferences::kFileName);
+    fs::copy_file(wal, crashed / (std::string(Preferences::kFileName) + "-wal"));
+    EXPECT_EQ(Preferences::OpenFile(crashed / Preferences::kFileName, log_)->GetInt("Coins"), 19);
+
+    prefs->FoldLog();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    const fs::path folded = dir_ / "folded";
+    fs::create_directory(folded);
+    fs::copy_file(file_, folded / Preferences::kFileName);  // the database alone, no log
+    EXPECT_EQ(Preferences::OpenFile(folded / Preferences::kFileName, log_)->GetInt("Coins"), 19);
+
+    // A long stretch of commits with no fold asked for: the log stops growing at the bound.
+    constexpr std::uintmax_t kPageInLog = 4096 + 24;
+    for (int i = 0; i < Preferences::kLogPagesBound * 5 / 2; ++i) {
+        prefs->SetInt("Coins", i);
+        prefs->Commit();
+    }
+    EXPECT_LE(fs::file_size(wal), (Preferences::kLogPagesBound + 16) * kPageInLog);
+    EXPECT_EQ(capture_.Count(LogLevel::Error) + capture_.Count(LogLevel::Warning), 0u);
+}
+
 TEST_F(PreferencesFileTest, CreatesMissingFoldersAndTreatsAnEmptyFileAsNew) {
     const fs::path nested = dir_ / "a" / "b" / Preferences::kFileName;
     auto prefs = Preferences::OpenFile(nested, log_);
