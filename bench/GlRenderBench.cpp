@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/weapons/SaberLightController.h"
 
 namespace ff::app {
 namespace {
@@ -68,11 +70,13 @@ struct Rig {
 };
 
 // `drawEveryFrame` false: the frames show one still picture, which the renderer only checks.
+// `halos` false leaves out the glow around glowing surfaces.
 void RunFrames(benchmark::State& state, Rig& rig, World& world, Text* ticker, const char* name,
-               bool drawEveryFrame = true) {
+               bool drawEveryFrame = true, bool halos = true) {
     world.GetSystem<ScreenSize>().Set(kWidth, kHeight);
     RenderOptions options;
     options.overlayText = "60 fps";
+    options.halos = halos;
     // The first frame uploads meshes, textures and texts; later ones should upload nothing.
     rig.renderer.Render(world, kWidth, kHeight, options);
     glFinish();
@@ -197,6 +201,77 @@ void BM_RenderGunPlay(benchmark::State& state) {
 }
 // 1: every frame drawn; 0: the same still picture each frame, only its signature taken.
 BENCHMARK(BM_RenderGunPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The saber level with its blade lit, as the player shows it (1: with the halos around
+// glowing surfaces) and with the halos left out (0). A lit saber level, set up the same way
+// for every benchmark below.
+bool LitSaberLevel(benchmark::State& state, Rig& rig, World& world) {
+    if (!rig.Open()) {
+        state.SkipWithError(rig.error.c_str());
+        return false;
+    }
+    world.MakeCurrent();
+    world.GetSystem<ScreenSize>().Set(kWidth, kHeight);
+    InstallSceneData(world, FF_BENCH_ASSET_DIR);
+    world.scenes().LoadScene("07_SaberPlay");
+    world.Step(1.0 / 60);
+    GameObject* light = world.Find("/SaberLight");
+    auto* controller = light == nullptr ? nullptr : light->GetComponent<game::SaberLightController>();
+    if (world.scenes().activeScene().name() != "07_SaberPlay" || controller == nullptr) {
+        state.SkipWithError("07_SaberPlay did not load with its light controller at /SaberLight");
+        return false;
+    }
+    controller->OnSaberLigthShoot(true);
+    for (int i = 0; i < 90; ++i)
+        world.Step(1.0 / 60);
+    return true;
+}
+
+void BM_RenderSaberPlay(benchmark::State& state) {
+    Rig rig;
+    World world;
+    if (!LitSaberLevel(state, rig, world)) return;
+    const bool halos = state.range(0) != 0;
+    RunFrames(state, rig, world, nullptr, halos ? "SaberPlay" : "SaberPlayNoHalo", true, halos);
+}
+BENCHMARK(BM_RenderSaberPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// What the halos cost a frame: each iteration draws the lit saber level twice, with and
+// without them, in turn, so both share the machine's load of the moment and the difference
+// is the halos' own. Counters: the two mean frame times and their difference, in ms.
+void BM_SaberHaloCost(benchmark::State& state) {
+    Rig rig;
+    World world;
+    if (!LitSaberLevel(state, rig, world)) return;
+    RenderOptions with, without;
+    without.halos = false;
+    for (const RenderOptions* o : {&with, &without}) {
+        rig.renderer.Invalidate();
+        rig.renderer.Render(world, kWidth, kHeight, *o);  // uploads out of the way
+        glFinish();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration withTime{}, withoutTime{};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const bool halo = (i == 0) == (state.iterations() % 2 == 0);  // alternate which goes first
+            const auto start = Clock::now();
+            rig.renderer.Invalidate();
+            rig.renderer.Render(world, kWidth, kHeight, halo ? with : without);
+            glFinish();
+            (halo ? withTime : withoutTime) += Clock::now() - start;
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const auto ms = [frames](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / frames;
+    };
+    state.counters["halo_ms"] = ms(withTime);
+    state.counters["plain_ms"] = ms(withoutTime);
+    state.counters["cost_ms"] = ms(withTime) - ms(withoutTime);
+    if (glGetError() != GL_NO_ERROR) state.SkipWithError("the renderer left a GL error");
+}
+BENCHMARK(BM_SaberHaloCost)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
 }  // namespace
 }  // namespace ff::app

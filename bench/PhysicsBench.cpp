@@ -1,7 +1,10 @@
 // Cost of physics: one fixed step with 1,000 rigid bodies falling into a heap through 200
 // trigger zones (microseconds per step, and the share of it spent around the solver: syncing
-// poses, building shapes, sending events), and ray casts against a level of 500 colliders.
+// poses, building shapes, sending events), a level of thousands of static props with 50
+// bodies against the same scene written straight on Bullet, and ray casts against a level of
+// 500 colliders.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <random>
@@ -93,6 +96,152 @@ void BM_FixedStep(benchmark::State& state) {
     state.counters["engine_share_pct"] = total > 0 ? 100.0 * engine / total : 0.0;
 }
 BENCHMARK(BM_FixedStep)->Args({1000, 200})->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// A level of `statics` props (boxes of all sizes over 200 x 200 m) on a floor, and 50 bodies
+// dropped among them. Both builds below make the same objects from this list.
+struct Prop {
+    Vector3 position;
+    Vector3 size;  // boxes; a size with x < 0 is a sphere of radius size.y
+    bool body = false;
+};
+
+std::vector<Prop> PropLevel(int statics) {
+    std::vector<Prop> props;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> spread(-100, 100);
+    std::uniform_real_distribution<float> size(0.3f, 4);
+    props.push_back({{0, -0.5f, 0}, {220, 1, 220}});
+    for (int i = 0; i < statics - 1; ++i) {
+        const Vector3 s{size(rng), size(rng), size(rng)};
+        props.push_back({{spread(rng), s.y / 2, spread(rng)}, s});
+    }
+    for (int i = 0; i < 50; ++i) {
+        const Vector3 p{static_cast<float>(i % 5) * 1.5f - 3, 6.0f + static_cast<float>(i / 5), 0};
+        props.push_back({p, i % 2 == 0 ? Vector3{-1, 0.35f, 0} : Vector3{0.6f, 0.6f, 0.6f}, true});
+    }
+    return props;
+}
+
+std::unique_ptr<World> MakePropLevel(const std::vector<Prop>& props) {
+    auto world = std::make_unique<World>();
+    world->MakeCurrent();
+    for (const Prop& p : props) {
+        GameObject* go = world->CreateGameObject(p.body ? "Body" : "Prop");
+        go->transform().SetPosition(p.position);
+        if (p.size.x < 0) {
+            go->AddComponent<SphereCollider>()->radius = p.size.y;
+        } else {
+            go->AddComponent<BoxCollider>()->size = p.size;
+        }
+        if (p.body) go->AddComponent<Rigidbody>();
+    }
+    return world;
+}
+
+// The same level on Bullet alone, set up as the engine sets it up (groups, sleeping, friction).
+struct PlainBullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit PlainBullet(const std::vector<Prop>& props) {
+        dynamics.setForceUpdateAllAabbs(false);
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        for (const Prop& p : props) {
+            btCollisionShape* shape = nullptr;
+            if (p.size.x < 0) {
+                shape = shapes.emplace_back(std::make_unique<btSphereShape>(p.size.y)).get();
+            } else {
+                const Vector3 e = p.size * 0.5f;
+                auto box = std::make_unique<btBoxShape>(btVector3(e.x, e.y, e.z));
+                box->setMargin(std::min(0.04f, 0.1f * std::min({e.x, e.y, e.z})));
+                shape = shapes.emplace_back(std::move(box)).get();
+            }
+            const btTransform pose(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z));
+            if (p.body) {
+                btVector3 inertia(0, 0, 0);
+                shape->calculateLocalInertia(1, inertia);
+                btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
+                info.m_startWorldTransform = pose;
+                auto body = std::make_unique<btRigidBody>(info);
+                body->setSleepingThresholds(0.1f, 0.1f);
+                body->setFriction(0.6f);
+                dynamics.addRigidBody(body.get(), 2, -1);
+                objects.push_back(std::move(body));
+            } else {
+                auto object = std::make_unique<btCollisionObject>();
+                object->setCollisionShape(shape);
+                object->setWorldTransform(pose);
+                object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                dynamics.addCollisionObject(object.get(), 1, 2 | 4);
+                objects.push_back(std::move(object));
+            }
+        }
+    }
+    ~PlainBullet() {
+        for (auto& o : objects)
+            dynamics.removeCollisionObject(o.get());
+    }
+    PlainBullet(const PlainBullet&) = delete;
+    PlainBullet& operator=(const PlainBullet&) = delete;
+};
+
+// The floor: one step of the level on Bullet alone.
+void BM_PropLevelPlainBullet(benchmark::State& state) {
+    const std::vector<Prop> props = PropLevel(static_cast<int>(state.range(0)));
+    // Its first step untimed, as the engine's below (where it places the level).
+    auto build = [&props] {
+        auto b = std::make_unique<PlainBullet>(props);
+        b->dynamics.stepSimulation(kStep, 0, kStep);
+        return b;
+    };
+    auto bullet = build();
+    int steps = 1;
+    for (auto _ : state) {
+        if (steps == kStepsPerScene) {
+            state.PauseTiming();
+            bullet.reset();
+            bullet = build();
+            steps = 1;
+            state.ResumeTiming();
+        }
+        bullet->dynamics.stepSimulation(kStep, 0, kStep);
+        ++steps;
+    }
+}
+BENCHMARK(BM_PropLevelPlainBullet)->ArgName("statics")->Arg(3000)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The same through the engine: a whole frame with one fixed step in it. engine_pct_of_bullet
+// is the step's own work around the solver against the solver's time.
+void BM_PropLevelEngine(benchmark::State& state) {
+    const std::vector<Prop> props = PropLevel(static_cast<int>(state.range(0)));
+    std::unique_ptr<World> world = MakePropLevel(props);
+    world->Step(kStep);  // the level takes its place
+    PhysicsWorld* physics = &world->GetSystem<PhysicsWorld>();
+    int steps = 1;
+    double total = 0, engine = 0;
+    for (auto _ : state) {
+        if (steps == kStepsPerScene) {
+            state.PauseTiming();
+            world.reset();
+            world = MakePropLevel(props);
+            world->Step(kStep);
+            physics = &world->GetSystem<PhysicsWorld>();
+            steps = 1;
+            state.ResumeTiming();
+        }
+        world->Step(kStep);
+        ++steps;
+        total += physics->lastStepStats().totalMicros;
+        engine += physics->lastStepStats().engineMicros;
+    }
+    state.counters["engine_pct_of_bullet"] = total > engine ? 100.0 * engine / (total - engine) : 0.0;
+}
+BENCHMARK(BM_PropLevelEngine)->ArgName("statics")->Arg(3000)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_Raycast(benchmark::State& state) {
     World world;

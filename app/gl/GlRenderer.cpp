@@ -39,6 +39,11 @@ namespace {
 
 constexpr int kMaxLights = 4;
 constexpr int kTransparentQueue = 3000;
+// Material floats of a glowing surface: how much it gives off its own colour (0..1), how white
+// its core burns where it faces the camera (0..1), and how far its halo reaches (world units).
+constexpr std::string_view kEmission = "_Emission";
+constexpr std::string_view kEmissionCore = "_EmissionCore";
+constexpr std::string_view kGlow = "_Glow";
 // Caches of assets that are gone are swept this often (frames).
 constexpr uint64_t kSweepInterval = 60;
 
@@ -71,10 +76,21 @@ struct DrawItem {
     bool lit = true;
     bool twoSided = false;
     bool mirrored = false;  // a negative scale turns the winding round
+    float emission[2] = {0, 0};  // strength, core whiteness
+    float glow = 0;              // halo reach; 0: no halo
+    Bounds local;                // the mesh's own box, which the halo is laid around
     int queue = 2000;
     int order = 0;
     float distance = 0;
     int sequence = 0;  // scene order, so equal keys keep it without a stable sort's buffer
+};
+
+// The halo around a glowing surface, taken from its draw item.
+struct Halo {
+    Matrix4x4 model;
+    Bounds local;
+    Color color;
+    float glow = 0;
 };
 
 }  // namespace
@@ -87,7 +103,7 @@ struct GlRenderer::Impl {
     GlProgram imagePass;
     struct {
         GLint model, viewProjection, normalMatrix, uvTransform, color, lit, ambient, lightCount,
-            lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, mainTex;
+            lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, mainTex, emission;
     } su{};
     struct {
         GLint mainTex, passTex, color, uvTransform;
@@ -99,6 +115,7 @@ struct GlRenderer::Impl {
     GlUiPass ui{batch, textures, texts};
     GLuint emptyVao = 0;
     GLuint particleTexture = 0;
+    GLuint haloTexture = 0;
     GLuint sceneCopy = 0;
     int sceneCopyWidth = 0;
     int sceneCopyHeight = 0;
@@ -113,21 +130,26 @@ struct GlRenderer::Impl {
     std::vector<const Light*> lights;
     std::vector<const ParticleSystem*> particles;
     std::vector<const Canvas*> canvases;
+    std::vector<Halo> halos;
 
     ~Impl() {
         if (emptyVao != 0) glDeleteVertexArrays(1, &emptyVao);
         if (particleTexture != 0) glDeleteTextures(1, &particleTexture);
+        if (haloTexture != 0) glDeleteTextures(1, &haloTexture);
         if (sceneCopy != 0) glDeleteTextures(1, &sceneCopy);
     }
 
     bool Init(std::string& error);
     void MakeParticleTexture();
+    void MakeHaloTexture();
     void Collect(const GameObject& object, int cullingMask, const Vector3& eye);
     void AddRenderer(const Renderer& renderer, const Vector3& eye);
     void DrawScene(World& world, Camera& camera, int width, int height, const RenderOptions& options);
     void SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye);
     void DrawItems(const std::vector<DrawItem>& items);
     void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
+    void CollectHalos(const RenderOptions& options);
+    void DrawHalos(const Matrix4x4& viewProjection, const Camera& camera);
     void DrawDebugLines(World& world, const Matrix4x4& viewProjection);
     void DrawImagePasses(const Camera& camera, int width, int height);
     uint64_t Signature(World& world, const Camera* camera, int width, int height,
@@ -161,6 +183,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     su.fog = surface.Uniform("uFog");
     su.fogColor = surface.Uniform("uFogColor");
     su.mainTex = surface.Uniform("uMainTex");
+    su.emission = surface.Uniform("uEmission");
     pu.mainTex = imagePass.Uniform("uMainTex");
     pu.passTex = imagePass.Uniform("uPassTex");
     pu.color = imagePass.Uniform("uColor");
@@ -169,34 +192,50 @@ bool GlRenderer::Impl::Init(std::string& error) {
     batch.Init(flat);
     glGenVertexArrays(1, &emptyVao);
     MakeParticleTexture();
+    MakeHaloTexture();
     if (!texts.Open(std::string(FF_FONT_DIR) + "/DejaVuSans.ttf", error)) return false;
     ready = true;
     return true;
 }
 
-// Particles are soft round dots: white, fading out towards the rim, tinted per particle.
-void GlRenderer::Impl::MakeParticleTexture() {
-    constexpr int kSize = 32;
-    std::vector<uint8_t> pixels(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp((1 - r) * 3, 0.0f, 1.0f);
-            uint8_t* p = &pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
+// A white round dot whose alpha is `fade` of the distance from its middle (0) to its rim (1),
+// clamped to 0..1; drawn tinted.
+namespace {
+template <class Fade>
+GLuint MakeDotTexture(int size, Fade fade) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float a = std::clamp(fade(std::sqrt(dx * dx + dy * dy)), 0.0f, 1.0f);
+            uint8_t* p = &pixels[static_cast<std::size_t>((y * size + x) * 4)];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::lround(a * 255));
         }
     }
-    glGenTextures(1, &particleTexture);
-    glBindTexture(GL_TEXTURE_2D, particleTexture);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+}  // namespace
+
+// Particles are soft round dots: white, fading out towards the rim, tinted per particle.
+void GlRenderer::Impl::MakeParticleTexture() {
+    particleTexture = MakeDotTexture(32, [](float r) { return (1 - r) * 3; });
+}
+
+// A halo is white light fading from the middle to nothing at the rim, smoothly enough that
+// stretched along a blade it shows no edge.
+void GlRenderer::Impl::MakeHaloTexture() {
+    haloTexture = MakeDotTexture(64, [](float r) { return (1 - r) * std::abs(1 - r); });
 }
 
 // One walk over the live objects gathers what the frame draws; inactive branches and switched-off
@@ -262,6 +301,12 @@ void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye)
             item.uvTransform[3] = material->mainTextureOffset.y;
             item.lit = material->shader.find("Unlit") == std::string::npos;
             item.queue = material->renderQueue;
+            item.emission[0] = material->GetFloat(kEmission);
+            item.emission[1] = material->GetFloat(kEmissionCore);
+            item.glow = material->GetFloat(kGlow);
+            if (!std::isfinite(item.emission[0]) || !std::isfinite(item.emission[1])) item.emission[0] = 0;
+            if (!std::isfinite(item.glow) || item.glow < 0 || mesh == nullptr) item.glow = 0;
+            if (mesh != nullptr) item.local = mesh->bounds();
         } else {
             item.texture = textures.white();
         }
@@ -337,6 +382,7 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
     int cull = -1;
     int mirrored = -1;
     int lit = -1;
+    float emission[2] = {-1, -1};
     glActiveTexture(GL_TEXTURE0);
     for (const DrawItem& item : items) {
         if (item.gpu->vao != boundVao) glBindVertexArray(boundVao = item.gpu->vao);
@@ -356,6 +402,11 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
         if (lit != (item.lit ? 1 : 0)) {
             lit = item.lit ? 1 : 0;
             glUniform1f(su.lit, item.lit ? 1.0f : 0.0f);
+        }
+        if (item.emission[0] != emission[0] || item.emission[1] != emission[1]) {
+            emission[0] = item.emission[0];
+            emission[1] = item.emission[1];
+            glUniform2fv(su.emission, 1, emission);
         }
         glUniformMatrix4fv(su.model, 1, GL_FALSE, item.model.m);
         glUniformMatrix3fv(su.normalMatrix, 1, GL_FALSE, item.normal);
@@ -383,6 +434,57 @@ void GlRenderer::Impl::DrawParticles(const Matrix4x4& viewProjection, const Came
             const Vector3 corners[4] = {at - r - u, at + r - u, at + r + u, at - r + u};
             batch.Quad(corners, uv, p.color);
         }
+    }
+    batch.Flush();
+}
+
+void GlRenderer::Impl::CollectHalos(const RenderOptions& options) {
+    halos.clear();
+    if (!options.halos) return;
+    for (const std::vector<DrawItem>* list : {&opaque, &transparent})
+        for (const DrawItem& item : *list)
+            if (item.glow > 0) halos.push_back({item.model, item.local, item.color, item.glow});
+}
+
+// Each glowing surface gets a soft band of its colour, added to what lies behind it: a quad
+// facing the camera along the surface's long (local y) axis, with round ends, reaching `glow`
+// beyond the surface. Three quads of one texture: the two ends take its halves, the middle its
+// centre line stretched, so the falloff is the same all round at any length.
+void GlRenderer::Impl::DrawHalos(const Matrix4x4& viewProjection, const Camera& camera) {
+    if (halos.empty()) return;
+    const Transform& eye = camera.transform();
+    batch.Begin(viewProjection);
+    batch.Use(haloTexture);
+    for (const Halo& halo : halos) {
+        const Vector3 centre = halo.model.MultiplyPoint3x4(halo.local.center);
+        const Vector3 axis = halo.model.MultiplyVector({0, halo.local.extents.y, 0});
+        const float radius = std::max(halo.model.MultiplyVector({halo.local.extents.x, 0, 0}).magnitude(),
+                                      halo.model.MultiplyVector({0, 0, halo.local.extents.z}).magnitude());
+        float half = axis.magnitude();
+        const Vector3 view = camera.orthographic ? eye.forward() : (centre - eye.position()).normalized();
+        Vector3 along = half > 1e-5f ? axis / half : eye.up();
+        Vector3 side = Vector3::Cross(along, view).normalized();
+        if (side.sqrMagnitude() < 0.5f) {  // seen end on: a round glow
+            along = eye.up();
+            side = eye.right();
+            half = 0;
+        }
+        const float reach = radius + halo.glow;
+        if (!Finite(centre) || !Finite(along) || !std::isfinite(reach) || reach <= 0) continue;
+        side = side * reach;
+        const Vector3 end = along * reach;
+        const Vector3 a = centre - along * half;
+        const Vector3 b = centre + along * half;
+        const Color& colour = halo.color;
+        const Vector3 low[4] = {a - end - side, a - end + side, a + side, a - side};
+        const Vector2 lowUv[4] = {{0, 0}, {1, 0}, {1, 0.5f}, {0, 0.5f}};
+        batch.Quad(low, lowUv, colour);
+        const Vector3 mid[4] = {a - side, a + side, b + side, b - side};
+        const Vector2 midUv[4] = {{0, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}};
+        batch.Quad(mid, midUv, colour);
+        const Vector3 high[4] = {b - side, b + side, b + end + side, b + end - side};
+        const Vector2 highUv[4] = {{0, 0.5f}, {1, 0.5f}, {1, 1}, {0, 1}};
+        batch.Quad(high, highUv, colour);
     }
     batch.Flush();
 }
@@ -475,6 +577,11 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     glDepthMask(GL_FALSE);
     DrawItems(transparent);
     glDisable(GL_CULL_FACE);
+    if (!halos.empty()) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up
+        DrawHalos(viewProjection, camera);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     DrawParticles(viewProjection, camera);
     if (options.debugLines) DrawDebugLines(world, viewProjection);
     glDepthMask(GL_TRUE);
@@ -504,9 +611,10 @@ uint64_t GlRenderer::Impl::Signature(World& world, const Camera* camera, int wid
             s.Add(list->size());
             for (const DrawItem& item : *list)
                 s.Add(item.model, item.gpu->vao, item.gpu->indexCount, item.texture, item.color,
-                      item.uvTransform, item.lit, item.twoSided, item.queue, item.order);
+                      item.uvTransform, item.lit, item.twoSided, item.queue, item.order, item.emission);
         }
         batch.BeginSignature(s);
+        DrawHalos(viewProjection, *camera);
         DrawParticles(viewProjection, *camera);
         batch.EndSignature();
         if (options.debugLines)
@@ -570,6 +678,7 @@ bool GlRenderer::Render(World& world, int width, int height, const RenderOptions
     if (options.debugLines && !world.GetSystem<DebugDraw>().enabled())
         world.GetSystem<DebugDraw>().SetEnabled(true);
 
+    im.CollectHalos(options);
     const uint64_t signature = im.Signature(world, camera, width, height, options);
     const bool draw = !im.showing || signature != im.shown;
     im.shown = signature;

@@ -14,6 +14,7 @@ namespace ff::app {
 struct RenderOptions {
     bool debugLines = false;  // draw the frame's DebugDraw lines
     std::string overlayText;  // a small line in the top-left corner (the player's fps) when not empty
+    bool halos = true;        // the soft halo around glowing surfaces (off: to measure what it costs)
 };
 
 // Draws a world with OpenGL into the currently bound framebuffer: cameras, meshes, sprites,

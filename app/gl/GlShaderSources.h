@@ -9,6 +9,9 @@ namespace ff::app::shaders {
 // Meshes and sprites: main texture times colour, lit per vertex (ambient plus a few lights)
 // and fogged by distance from the camera. Lighting and fog are worked out per vertex, as phone
 // shaders do: the software driver spends most of a frame shading pixels, and these are cheap.
+// An emissive surface (uEmission.x > 0) gives off its own colour instead of the light it gets,
+// whitening towards where it faces the camera (uEmission.y): a glowing rod reads as a hot
+// white core in a coloured sheath.
 inline constexpr const char* kSurfaceVertex = R"(precision highp float;
 const int kMaxLights = 4;
 layout(location = 0) in vec3 aPosition;
@@ -26,13 +29,20 @@ uniform vec4 uLightColor[kMaxLights];
 uniform vec4 uLightSpot[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;
+uniform vec2 uEmission;
 out vec2 vUv;
 out vec3 vLight;
 out float vFog;
+out float vFacing;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * world;
+    vFacing = 0.0;
+    if (uEmission.x > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - world.xyz);
+        vFacing = abs(dot(normalize(uNormalMatrix * aNormal), toEye));
+    }
     vec3 light = vec3(1.0);
     if (uLit > 0.5) {
         vec3 n = normalize(uNormalMatrix * aNormal);
@@ -80,13 +90,20 @@ inline constexpr const char* kSurfaceFragment = R"(precision highp float;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
+uniform vec2 uEmission;
 in vec2 vUv;
 in vec3 vLight;
 in float vFog;
+in float vFacing;
 out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor;
-    fragColor = vec4(mix(uFogColor, albedo.rgb * vLight, vFog), albedo.a);
+    vec3 shade = albedo.rgb * vLight;
+    if (uEmission.x > 0.0) {
+        vec3 glow = mix(albedo.rgb, vec3(1.0), uEmission.y * vFacing * vFacing);
+        shade = mix(shade, glow, min(uEmission.x, 1.0));
+    }
+    fragColor = vec4(mix(uFogColor, shade, vFog), albedo.a);
 }
 )";
 

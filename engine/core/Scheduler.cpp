@@ -15,6 +15,7 @@ struct Scheduler::Task {
     bool cancelled = false;  // asked to end while running; ended when it returns
     Clock clock = Clock::Scaled;
     Behaviour* owner = nullptr;
+    uint32_t ownerSlot = 0;  // its place in owner->tasks_, so that ending it costs the same however many the owner has
     Routine::Handle root;
     Routine::Handle leaf;
     std::function<void()> call;
@@ -41,6 +42,7 @@ bool Scheduler::Later(const Entry& a, const Entry& b) {
 Scheduler::TaskHandle Scheduler::Allocate(Behaviour* owner) {
     Task t;
     t.owner = owner;
+    if (owner != nullptr) t.ownerSlot = static_cast<uint32_t>(owner->tasks_.size());
     const TaskHandle h = tasks_.Insert(std::move(t));
     if (owner != nullptr) owner->tasks_.push_back(h.index);
     return h;
@@ -50,6 +52,7 @@ void Scheduler::Free(uint32_t id) {
     if (!tasks_.IsLive(id)) return;
     Task& t = tasks_[id];
     Behaviour* owner = t.owner;
+    const uint32_t ownerSlot = t.ownerSlot;
     std::function<void()> call = std::move(t.call);
     for (const void* self : t.bound) {
         auto [first, last] = bound_.equal_range(self);
@@ -64,9 +67,10 @@ void Scheduler::Free(uint32_t id) {
     tasks_.EraseAt(id);  // the slot is free for the tasks the destructors below may start
     if (owner != nullptr) {
         auto& list = owner->tasks_;
-        auto it = std::find(list.begin(), list.end(), id);
-        if (it != list.end()) {
-            *it = list.back();
+        if (ownerSlot < list.size() && list[ownerSlot] == id) {
+            const uint32_t moved = list.back();
+            list[ownerSlot] = moved;
+            tasks_[moved].ownerSlot = ownerSlot;
             list.pop_back();
         }
     }

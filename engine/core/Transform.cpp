@@ -20,6 +20,12 @@ void SetSceneOfSubtree(Transform& t, Scene* scene) {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
+    Changed();
+}
+
+void Transform::ChildrenChanged() {
+    for (Transform* c : children_)
+        c->Changed();
 }
 Vector3 Transform::localEulerAngles() const {
     return localRotation_.eulerAngles();
@@ -42,6 +48,7 @@ Vector3 Transform::position() const {
 }
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ != nullptr ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    Changed();
 }
 Quaternion Transform::rotation() const {
     return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
@@ -167,6 +174,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = Vector3{safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
+    Changed();
     w.OnActiveChanged(go);
 }
 

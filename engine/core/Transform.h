@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +20,17 @@ class Transform final : public Component {
     FF_CLASS(Transform, Component)
 public:
     [[nodiscard]] const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     [[nodiscard]] const Quaternion& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);  // normalised
     [[nodiscard]] const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
     [[nodiscard]] Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -74,6 +81,11 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform& other) const;
     void DetachChildren();
 
+    // Counts changes of the world pose or scale: any local change here or in a parent, and
+    // any move to another parent. Those that mirror the pose elsewhere keep the count they
+    // last saw and skip the work while it holds.
+    [[nodiscard]] uint32_t changeCount() const { return changes_; }
+
 private:
     friend class World;
     friend class GameObject;
@@ -83,6 +95,14 @@ private:
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint32_t changes_ = 0;
+
+    // Counts a change here and below.
+    void Changed() {
+        ++changes_;
+        if (!children_.empty()) ChildrenChanged();
+    }
+    void ChildrenChanged();
 };
 
 template <class T>

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -18,6 +19,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/LogText.h"
@@ -178,6 +180,18 @@ public:
     ValueMap values;
     ValueMap pending;
     fs::path path;
+
+    // What a write inside a batch replaced, so that an abandoned batch can put it back.
+    struct Undo {
+        std::string key;
+        std::optional<Value> value;
+        std::optional<Value> pending;
+    };
+    std::vector<Undo> undo;
+    int openBatches = 0;
+
+    void Write(std::string_view key, Value value);
+    void RollBack(std::size_t mark);
 
     void Open(const fs::path& requested);
     void Commit();
@@ -566,7 +580,8 @@ void Preferences::Impl::FoldLog(int mode) {
 }
 
 void Preferences::Impl::Commit() {
-    if (pending.empty()) return;
+    // Part of a batch saved alone is what a batch is there to prevent.
+    if (pending.empty() || openBatches > 0) return;
     if (db_ == nullptr) {
         pending.clear();
         return;
@@ -643,13 +658,11 @@ bool Preferences::HasKey(std::string_view key) const {
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
-    impl_->values.insert_or_assign(std::string(key), value);
-    impl_->pending.insert_or_assign(std::string(key), value);
+    impl_->Write(key, value);
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
-    impl_->values.insert_or_assign(std::string(key), value);
-    impl_->pending.insert_or_assign(std::string(key), value);
+    impl_->Write(key, value);
 }
 
 void Preferences::Commit() {
@@ -670,6 +683,61 @@ bool Preferences::persistent() const {
 
 const fs::path& Preferences::path() const {
     return impl_->path;
+}
+
+// ---------------------------------------------------------------------------- batches
+
+namespace {
+
+std::optional<Value> Lookup(const ValueMap& map, std::string_view key) {
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+}
+
+void Restore(ValueMap& map, const std::string& key, const std::optional<Value>& value) {
+    if (value) {
+        map.insert_or_assign(key, *value);
+    } else if (const auto it = map.find(key); it != map.end()) {
+        map.erase(it);
+    }
+}
+
+}  // namespace
+
+void Preferences::Impl::Write(std::string_view key, Value value) {
+    if (openBatches > 0) undo.push_back({std::string(key), Lookup(values, key), Lookup(pending, key)});
+    values.insert_or_assign(std::string(key), value);
+    pending.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::Impl::RollBack(std::size_t mark) {
+    // Newest first, so a key written twice ends as it was before the first write.
+    while (undo.size() > mark) {
+        const Undo& u = undo.back();
+        Restore(values, u.key, u.value);
+        Restore(pending, u.key, u.pending);
+        undo.pop_back();
+    }
+}
+
+Preferences::Batch::Batch(Preferences& prefs)
+    : prefs_(prefs), mark_(prefs.impl_->undo.size()), uncaught_(std::uncaught_exceptions()) {
+    ++prefs_.impl_->openBatches;
+}
+
+void Preferences::Batch::Abandon() {
+    prefs_.impl_->RollBack(mark_);
+    abandoned_ = true;
+}
+
+Preferences::Batch::~Batch() {
+    Impl& impl = *prefs_.impl_;
+    // Unwinding from an exception thrown inside the batch: its writes may be half done.
+    if (abandoned_ || std::uncaught_exceptions() > uncaught_) impl.RollBack(mark_);
+    if (--impl.openBatches > 0) return;
+    impl.undo.clear();
+    impl.Commit();
 }
 
 }  // namespace ff

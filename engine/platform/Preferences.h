@@ -50,6 +50,30 @@ public:
     // Keys written since the last successful commit (several writes to one key count once).
     [[nodiscard]] std::size_t pendingWrites() const;
 
+    // Writes that are saved together or not at all, such as a purchase's new balance and the
+    // key that says the item is owned: a crash part-way leaves both old. While a batch is open
+    // Commit() saves nothing; when the outermost batch closes, everything written is committed
+    // in one transaction at once. A batch left by an exception, or abandoned, takes its writes
+    // back (reads see the old values again) and saves none of them. Batches may nest; an inner
+    // one joins the outer one's transaction. A batch must not outlive its store.
+    class Batch {
+    public:
+        explicit Batch(Preferences& prefs);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Takes back every write made since this batch opened, and any made after, up to its
+        // close: closing it then saves none of them.
+        void Abandon();
+
+    private:
+        Preferences& prefs_;
+        std::size_t mark_;
+        int uncaught_;
+        bool abandoned_ = false;
+    };
+
     // True when backed by a file, false for InMemory() and for the in-memory fallback.
     [[nodiscard]] bool persistent() const;
     // The file in use; empty when not persistent.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Reflection.h"
@@ -13,7 +14,10 @@ struct AdCallback {
     FF_CLASS(AdCallback, void)
 public:
     AdCallback() = default;
-    explicit AdCallback(std::function<void()> fn) : fn_(std::move(fn)) {}
+    // Any callable without arguments: a screen hands its lambdas straight to the ads.
+    template <class F>
+    requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, AdCallback>)
+    AdCallback(F&& fn) : fn_(std::forward<F>(fn)) {}  // NOLINT(google-explicit-constructor)
 
     explicit operator bool() const { return static_cast<bool>(fn_); }
     void operator()() const {

@@ -98,6 +98,7 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
 }
 
 void MobAdsNetwork::ShowRewardedAd(AdCallback Success, AdCallback Fail) {
+    world().log().Debug("MobAdsNetwork: rewarded video requested");
     successAction = std::move(Success);
     failAction = std::move(Fail);
     if (rewardedAd && rewardedAd->IsLoaded()) {

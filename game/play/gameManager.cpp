@@ -1,6 +1,5 @@
 #include "game/play/gameManager.h"
 
-#include <exception>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -10,15 +9,12 @@
 #include "game/ads/MobAdsNetwork.h"
 #include "game/audio/SoundsManager.h"
 #include "game/core/PrefKeys.h"
-#include "game/core/SceneCatalogue.h"
 #include "game/frontend/RateUs.h"
 #include "game/play/StoryTyper.h"
 
 namespace ff::game {
 
 namespace {
-
-constexpr float kButtonLoadSeconds = 5;
 
 // The first few words of a story, for the log line that tells which level is played.
 std::string FirstWords(const std::string& text, int count) {
@@ -106,19 +102,12 @@ FF_REGISTER(gameManager) {
 // ---- level start -------------------------------------------------------------------------
 
 void gameManager::Awake() {
-    gameStatus = GameStatus::Start;
-    progress().StartFirstRun();
-    Time::SetTimeScale(1);
-    App::SetTargetFrameRate(60);
+    Flow::Wake(*this);
     // The authoring editor keeps the scene's level; every player reads the saved one.
     LevelNumber = progress().SavedLevelIndex();
     // A saved index without a player object costs that object only: the level still sets up
     // and publishes its manager for the level's behaviours.
-    try {
-        At(Player, Prefs::GetInt(keys::EquipedItem), "Player")->SetActive(true);
-    } catch (const std::exception& e) {
-        world().ReportException(this, "Awake", e.what());
-    }
+    Flow::ActivateEquippedPlayer(*this);
     Prefs::SetInt(keys::InfiniteBullets, 0);
     instance.Claim(*this);
 }
@@ -133,9 +122,7 @@ void gameManager::Start() {
     LevelPositionsParent = At(ModePositionContainer, levelSet, "ModePositionContainer");
     LevelPositionsParent->SetActive(true);
 
-    for (const Ref<GameObject>& dialog : Dialogs) {
-        if (dialog) dialog->SetActive(false);
-    }
+    Flow::HideDialogs(*this);
     TimeUi->SetActive(false);
 
     // A root with fewer children than records: the records past its last child keep their
@@ -174,11 +161,7 @@ void gameManager::Start() {
     Debug::Log("Level " + std::to_string(LevelNumber + 1) + " of " + std::to_string(AllLevelsData.size()) +
                " starts: " + FirstWords(objective_text_, 6));
 
-    if (SoundsManager::instance) {
-        SoundsManager::instance->Play_Sound(SoundsLocation::GamePlayMusic);
-        SoundsManager::instance->SoundBehaviour();
-        SoundsManager::instance->MusicBehaviour();
-    }
+    Flow::StartMusic(*this);
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
 }
 
@@ -194,7 +177,7 @@ void gameManager::OK_Objective() {
 }
 
 void gameManager::buttonClick() {
-    if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::ButtonSound);
+    Flow::Click(*this);
 }
 
 void gameManager::onControlsHud(bool IsActive) {
@@ -215,10 +198,7 @@ LevelProgress gameManager::progress() const {
 void gameManager::Update() {
     if (CurrentLevel().IfLevelConsistTime && IsGameStart && gameStatus == GameStatus::GamePlaying)
         TimerTick();
-    if (!IsRewardedBtn_) {
-        WatchVideoBtn->SetActive(true);
-        IsRewardedBtn_ = true;
-    }
+    Flow::ShowWatchVideoButton(*this);
 }
 
 // The countdown's displays and its fail, as the timer asks for them.
@@ -254,44 +234,20 @@ void gameManager::TimerTick() {
 // ---- outcomes ----------------------------------------------------------------------------
 
 void gameManager::OnLevelFail() {
-    if (gameStatus != GameStatus::GamePlaying || IsCompleted_ || isGameOver_) return;
-    if (SoundsManager::instance) SoundsManager::instance->PlayVibration();
-    gameStatus = GameStatus::GameOver;
-    StartCoroutine(MissionFailed());
-}
-
-Routine gameManager::MissionFailed() {
-    Time::SetTimeScale(1);
-    if (timer_.timeOver()) {
-        // Only the title: without it the fail dialog still shows, with its own.
-        if (GameOverTitile) {
-            GameOverTitile->sprite = TimeOverSprite;
-            GameOverTitile->SetNativeSize();
-        } else {
-            world().log().Error("gameManager: GameOverTitile is empty; the fail dialog keeps its title");
-        }
+    if (IsCompleted_ || !Flow::Fail(*this)) return;
+    // The fail dialog's title says when the time ran out; without the title image the dialog
+    // still shows, with its own.
+    if (!timer_.timeOver()) return;
+    if (GameOverTitile) {
+        GameOverTitile->sprite = TimeOverSprite;
+        GameOverTitile->SetNativeSize();
+    } else {
+        world().log().Error("gameManager: GameOverTitile is empty; the fail dialog keeps its title");
     }
-    if (SoundsManager::instance) SoundsManager::instance->Play_Sound(SoundsLocation::LevelFail);
-    co_await Wait(1);
-    AudioListener::SetVolume(0);
-    isGameOver_ = true;
-    hud->SetActive(false);
-    At(Dialogs, 3, "Dialogs")->SetActive(true);
-    co_await Wait(0.25);
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
 }
 
 void gameManager::OnRevivePopup() {
-    StartCoroutine(MissionRevive());
-}
-
-Routine gameManager::MissionRevive() {
-    if (SoundsManager::instance) SoundsManager::instance->PlayVibration();
-    Time::SetTimeScale(1);
-    co_await Wait(1);
-    hud->SetActive(false);
-    At(Dialogs, 4, "Dialogs")->SetActive(true);
-    co_await Wait(0.25);
+    Flow::Revive(*this);
 }
 
 void gameManager::OnLevelComplete() {
@@ -337,9 +293,7 @@ void gameManager::OnFailAndRewardComplete() {
 // ---- dialog and HUD buttons --------------------------------------------------------------
 
 void gameManager::Next() {
-    buttonClick();
-    StartCoroutine(LoadingWait(Scenes::activeSceneName(), kButtonLoadSeconds));
-    Time::SetTimeScale(1);
+    Flow::Next(*this);
 }
 
 void gameManager::Retry() {
@@ -350,39 +304,19 @@ void gameManager::Retry() {
         // Once: a second press while the reload waits must not take a second step back.
         isLevelCompButRetry_ = false;
     }
-    buttonClick();
-    Time::SetTimeScale(1);
-    StartCoroutine(LoadingWait(Scenes::activeSceneName(), kButtonLoadSeconds));
-    Time::SetTimeScale(1);
+    Flow::Retry(*this);
 }
 
 void gameManager::Resume() {
-    if (gameStatus != GameStatus::Pause) return;
-    gameStatus = GameStatus::GamePlaying;
-    buttonClick();
-    Time::SetTimeScale(1);
-    At(Dialogs, 0, "Dialogs")->SetActive(false);
-    hud->SetActive(true);
-    IsGameStart = true;
+    Flow::Resume(*this);
 }
 
 void gameManager::Menu() {
-    buttonClick();
-    Time::SetTimeScale(1);
-    StartCoroutine(LoadingWait(std::string(scenes::kMainMenu), kButtonLoadSeconds));
+    Flow::Menu(*this);
 }
 
 void gameManager::Pause() {
-    if (gameStatus != GameStatus::Start && gameStatus != GameStatus::GamePlaying) return;
-    // Looked up first: a pause without its dialog would freeze the game with no way back.
-    GameObject& dialog = *At(Dialogs, 0, "Dialogs");
-    buttonClick();
-    gameStatus = GameStatus::Pause;
-    Time::SetTimeScale(0);
-    IsGameStart = false;
-    dialog.SetActive(true);
-    hud->SetActive(false);
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowInterstitial();
+    Flow::Pause(*this);
 }
 
 void gameManager::Setting() {
@@ -394,12 +328,7 @@ void gameManager::OpenUrl(std::string UrlToBeLoaded) {
 }
 
 void gameManager::LoadingScreen(std::string SceneName, float TimeToLoad) {
-    StartCoroutine(LoadingWait(std::move(SceneName), TimeToLoad));
-}
-
-Routine gameManager::LoadingWait(SceneTarget scene, float TimeToLoad) {
-    loadStarted_ = true;
-    return LoadingWaitRoutine(*this, Loading, LoadingTitile, LoadingAd, std::move(scene), TimeToLoad, true);
+    Flow::LoadingScreen(*this, std::move(SceneName), TimeToLoad);
 }
 
 // ---- coins and checkpoints ---------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/LoadingScreen.h"
 #include "game/play/GameStatus.h"
+#include "game/play/LevelFlow.h"
 #include "game/play/LevelProgress.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/LevelsData.h"
@@ -27,6 +28,8 @@ namespace ff::game {
 class gameManager : public Behaviour {
     FF_CLASS(gameManager, Behaviour)
 public:
+    static constexpr const LevelRules& kRules = kGunLevelRules;
+
     GameStatus gameStatus = GameStatus::Start;
     Ref<Text> gamePlayTime;  // its object carries the Animator with the low-time state
     Ref<Text> LevelCountTxt;
@@ -142,6 +145,8 @@ public:
     [[nodiscard]] int coinsPicked() const { return CoinsPicked_; }
 
 private:
+    using Flow = LevelFlow<gameManager>;
+    friend Flow;
     struct TimerScreen;
 
     void onControlsHud(bool IsActive);
@@ -149,11 +154,8 @@ private:
     void OnTotalCoinsCount();
     void ShowText(const Ref<Text>& display, const std::string& text);
     [[nodiscard]] LevelProgress progress() const;
-    Routine MissionFailed();
-    Routine MissionRevive();
     Routine MissionCompleted();
     void LoadingScreen(std::string SceneName, float TimeToLoad);
-    Routine LoadingWait(SceneTarget scene, float TimeToLoad);
     [[nodiscard]] const LevelsData& CurrentLevel();
 };
 

@@ -279,5 +279,34 @@ TEST(ScreenshotTest, TheGunLevelShowsItsTimerAndPauseButtonAndPausesOnAClick) {
                      "/Canvas/HUD/Pause", "/Canvas/Dialogs/Pause/Resume", 2);
 }
 
+// The saber level with the light button held: the lit blade and its halo make a band of bright
+// blue where the dark picture has the arena's dim walls.
+TEST(ScreenshotTest, TheSaberLevelShowsTheLitBlade) {
+    TempDir tmp;
+    const fs::path dark = tmp.path / "dark.png", lit = tmp.path / "lit.png";
+    const fs::path script = tmp.path / "input.txt";
+    // The light button's centre on a 540 x 960 screen (170 px round, 26 px from the right, 44 up).
+    std::ofstream(script) << "# hold the light button\n0.5 down 429 129\n";
+    std::string out;
+    const std::vector<std::string> args{"--assets", HeadlessWorld::DefaultAssetRoot().string(), "--scene",
+                                        "07_SaberPlay", "--data-dir", (tmp.path / "data").string(),
+                                        "--input", script.string(), "--seconds", "2", "--screenshot",
+                                        dark.string() + "@0.4", "--screenshot", lit.string() + "@1.8"};
+    ASSERT_EQ(RunHeadless(args, out), app::kExitOk) << out;
+    EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+    const Picture a = Load(dark), b = Load(lit);
+    auto glowing = [](const Picture& p) {
+        int n = 0;
+        for (int y = 330; y < 700; ++y)
+            for (int x = 250; x < 400; ++x) {
+                const Rgb c = p.At(static_cast<float>(x), static_cast<float>(y));
+                n += c.b > 200 && c.b - c.r > 60 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_LT(glowing(a), 50);
+    EXPECT_GT(glowing(b), 1500);
+}
+
 }  // namespace
 }  // namespace ff

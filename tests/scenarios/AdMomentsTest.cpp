@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "addons/ads_primary/MobAdTypes.h"
+#include "addons/ads_second/QuilloAds.h"
 #include "addons/ads_sim/AdSimulation.h"
 #include "engine/core/Services.h"
 #include "engine/ui/Button.h"
@@ -9,6 +11,7 @@
 #include "game/ads/QuilloAdsManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/SceneCatalogue.h"
+#include "game/play/SaberGameManager.h"
 #include "game/play/gameManager.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -138,6 +141,28 @@ TEST_P(AdMomentsTest, TheGameGoesOnWhateverTheAdsDo) {
     EXPECT_EQ(manager().LevelNumber, c.moment == Moment::Fail ? level : level + 1);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(ads::Simulation(w.world()).overlay().presenting());
+}
+
+// The saber level's offer, with no video from the primary network: the request goes to the
+// second network, bound to the saber level's own callbacks, and the reward reaches it.
+TEST(AdHandOverTest, TheSaberLevelsRewardedRequestReachesTheSecondNetwork) {
+    HeadlessWorld w;
+    ads::Simulation(w.world()).SetUnitProfile(mobads::kTestRewardedUnit, ads::FillProfile::NoFill);
+    ASSERT_TRUE(w.Load(std::string(scenes::kSaberPlay))) << w.errors();
+    w.RunFor(1.5, 0.05);
+    ASSERT_TRUE(SaberGameManager::instance);
+    SaberGameManager& saber = *SaberGameManager::instance;
+    saber.WatchVideo();
+    saber.WatchVideo_yes();
+    w.RunFor(0.1, 0.05);
+    ASSERT_TRUE(ads::Simulation(w.world()).overlay().presenting()) << "the second network's video";
+    EXPECT_EQ(Time::timeScale(), 0);
+    w.RunFor(quillo::QuilloAds::kRewardedSeconds + 0.5, 0.05);
+    EXPECT_EQ(w.log().Count("Quillo Ads Ad Completed"), 1u);
+    EXPECT_TRUE(saber.youAreRewarded->activeInHierarchy());
+    EXPECT_FALSE(saber.PermissionForAd->activeInHierarchy());
+    EXPECT_EQ(saber.gameStatus, GameState::GamePlaying);
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 std::vector<Case> AllCases() {

@@ -11,7 +11,6 @@
 #include "engine/core/Services.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -25,18 +24,6 @@ namespace ff::game {
 namespace {
 
 const std::string kScene(scenes::kGunPlay);
-
-bool Active(HeadlessWorld& w, std::string_view path) {
-    GameObject* go = w.Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go != nullptr && go->activeInHierarchy();
-}
-
-void Press(HeadlessWorld& w, std::string_view path) {
-    Button* b = w.Get<Button>(path);
-    ASSERT_NE(b, nullptr) << path;
-    EXPECT_TRUE(b->Press()) << path;
-}
 
 gameManager& Manager(HeadlessWorld& w) {
     return *w.Get<gameManager>("/GameManager");
@@ -52,17 +39,17 @@ TEST(GunPlaySceneTest, AFirstRunStartsLevelOne) {
     EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
     EXPECT_EQ(m.AllLevelsData.size(), 10u);
     EXPECT_EQ(m.StoryTxt.size(), 10u);
-    EXPECT_TRUE(Active(w, "/Levels/GunLevels/Level1"));
-    EXPECT_FALSE(Active(w, "/Levels/GunLevels/Level2"));
-    EXPECT_TRUE(Active(w, "/Players/Player0"));
-    EXPECT_FALSE(Active(w, "/Players/Player1"));
-    EXPECT_TRUE(Active(w, "/Canvas/HUD"));
-    EXPECT_FALSE(Active(w, "/Canvas/HUD/TimeUi"));  // level 1 has no time limit
+    EXPECT_TRUE(w.Active("/Levels/GunLevels/Level1"));
+    EXPECT_FALSE(w.Active("/Levels/GunLevels/Level2"));
+    EXPECT_TRUE(w.Active("/Players/Player0"));
+    EXPECT_FALSE(w.Active("/Players/Player1"));
+    EXPECT_TRUE(w.Active("/Canvas/HUD"));
+    EXPECT_FALSE(w.Active("/Canvas/HUD/TimeUi"));  // level 1 has no time limit
     EXPECT_TRUE(w.log().Contains("Level 1 of 10 starts: "));
     // The story panel closes at once, so the story types on the HUD where it is read; the
     // level music plays through the manager.
-    EXPECT_FALSE(Active(w, "/Canvas/Story"));
-    EXPECT_TRUE(Active(w, "/Canvas/HUD/StoryLine"));
+    EXPECT_FALSE(w.Active("/Canvas/Story"));
+    EXPECT_TRUE(w.Active("/Canvas/HUD/StoryLine"));
     EXPECT_FALSE(w.Get<Text>("/Canvas/HUD/StoryLine")->text.empty());
     ASSERT_TRUE(SoundsManager::instance);
     EXPECT_TRUE(SoundsManager::instance->GamePlayMusic->isPlaying());
@@ -76,18 +63,18 @@ TEST(GunPlaySceneTest, TheSecondLevelRunsItsCountdownAndThePauseDialogWorks) {
     w.world().prefs().SetInt(keys::Level_Number, 2);
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
     w.RunFor(14.9);  // 75.08 s left
-    EXPECT_TRUE(Active(w, "/Canvas/HUD/TimeUi"));
+    EXPECT_TRUE(w.Active("/Canvas/HUD/TimeUi"));
     EXPECT_EQ(w.Get<Text>("/Canvas/HUD/TimeUi/Timer")->text.substr(0, 5), "01:15");
-    Press(w, "/Canvas/HUD/Pause");
-    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/Pause"));
+    w.PressButton("/Canvas/HUD/Pause");
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/Pause"));
     w.RunFor(20);
     EXPECT_EQ(w.Get<Text>("/Canvas/HUD/TimeUi/Timer")->text.substr(0, 5), "01:15");
-    Press(w, "/Canvas/Dialogs/Pause/Setting");
+    w.PressButton("/Canvas/Dialogs/Pause/Setting");
     EXPECT_TRUE(SoundsManager::instance->Settings->activeSelf());
-    Press(w, "/Canvas/Dialogs/Pause/Resume");
+    w.PressButton("/Canvas/Dialogs/Pause/Resume");
     w.RunFor(80);  // past the limit
     EXPECT_EQ(Manager(w).gameStatus, GameStatus::GameOver);
-    EXPECT_TRUE(Active(w, "/Canvas/Dialogs/LevelFailed"));
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/LevelFailed"));
     // The time ran out: the fail dialog's banner shows the time-over title.
     EXPECT_EQ(w.Get<Image>("/Canvas/Dialogs/LevelFailed/Banner")->sprite.get(),
               w.assets().Get<Sprite>("gunplay/sprites/TimeOverTitle"));
@@ -126,14 +113,14 @@ TEST(GunPlaySceneTest, ASecondRunPlaysTheLevelAfterTheOneCompleted) {
         Manager(first).OnCoinsCount(7);
         Manager(first).OnLevelComplete();
         first.RunFor(3);
-        EXPECT_TRUE(Active(first, "/Canvas/Dialogs/LevelComplete"));
+        EXPECT_TRUE(first.Active("/Canvas/Dialogs/LevelComplete"));
         EXPECT_EQ(first.Get<Text>("/Canvas/Dialogs/LevelComplete/TotalCoins")->text, "107");
     }
     HeadlessWorld second;
     second.world().UsePreferences(Preferences::OpenFile(file, second.world().log()));
     ASSERT_TRUE(second.Load(kScene)) << second.errors();
     EXPECT_EQ(Manager(second).LevelNumber, 1);
-    EXPECT_TRUE(Active(second, "/Levels/GunLevels/Level2"));
+    EXPECT_TRUE(second.Active("/Levels/GunLevels/Level2"));
     EXPECT_EQ(second.world().prefs().GetInt(keys::Cash), 107);
     EXPECT_EQ(second.world().prefs().GetInt(keys::Levels(0, 1)), 1);
     EXPECT_TRUE(second.log().Contains("Level 2 of 10 starts: "));
@@ -148,8 +135,8 @@ TEST(GunPlaySceneTest, NextReloadsTheSceneWithTheNextLevel) {
     SoundsManager* sounds = SoundsManager::instance.get();
     Manager(w).OnLevelComplete();
     w.RunFor(2.5);
-    Press(w, "/Canvas/Dialogs/LevelComplete/Next");
-    EXPECT_TRUE(Active(w, "/Canvas/Loading"));
+    w.PressButton("/Canvas/Dialogs/LevelComplete/Next");
+    EXPECT_TRUE(w.Active("/Canvas/Loading"));
     w.RunFor(7.1);
     EXPECT_EQ(w.world().activeScene().name(), kScene);
     EXPECT_EQ(Manager(w).LevelNumber, 1);
@@ -167,8 +154,8 @@ TEST(GunPlaySceneTest, MenuAndNextInOneFrameLoadTheMenuOnce) {
     SoundsManager* sounds = SoundsManager::instance.get();
     Manager(w).OnLevelComplete();
     w.RunFor(2.5);
-    Press(w, "/Canvas/Dialogs/LevelComplete/Menu");
-    Press(w, "/Canvas/Dialogs/LevelComplete/Next");
+    w.PressButton("/Canvas/Dialogs/LevelComplete/Menu");
+    w.PressButton("/Canvas/Dialogs/LevelComplete/Next");
     w.RunFor(7.1);
     EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
     w.RunFor(7.1);
@@ -190,12 +177,12 @@ TEST(GunPlaySceneTest, TheSettingsPanelAndItsSwitchesCarryAcrossLoads) {
     ads::Simulation(w.world()).SetProfile(ads::FillProfile::NoFill);
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
     SoundsManager* sounds = SoundsManager::instance.get();
-    Press(w, "/Canvas/HUD/Pause");
-    Press(w, "/Canvas/Dialogs/Pause/Setting");
+    w.PressButton("/Canvas/HUD/Pause");
+    w.PressButton("/Canvas/Dialogs/Pause/Setting");
     sounds->MusicToggle->SetIsOn(false);
     EXPECT_EQ(w.world().prefs().GetInt(keys::Music), 0);
     EXPECT_FALSE(sounds->GamePlayMusic->isPlaying());
-    Press(w, "/Canvas/Dialogs/Pause/Menu");
+    w.PressButton("/Canvas/Dialogs/Pause/Menu");
     w.RunFor(7.1);
     ASSERT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
     EXPECT_TRUE(sounds->Settings->activeInHierarchy());
@@ -225,8 +212,8 @@ TEST(GunPlaySceneTest, ABadSaveIsLoggedAndThePauseDialogStillLeadsOut) {
     // The player object, then the level record at the start and in the frames: one line each.
     EXPECT_EQ(w.log().Count(LogLevel::Error), 3u) << w.errors();
     EXPECT_EQ(gameManager::instance.get(), &Manager(w));
-    Press(w, "/Canvas/HUD/Pause");
-    Press(w, "/Canvas/Dialogs/Pause/Menu");
+    w.PressButton("/Canvas/HUD/Pause");
+    w.PressButton("/Canvas/Dialogs/Pause/Menu");
     w.RunFor(7.1);
     EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/SceneData.h"
+#include "engine/ui/Button.h"
 
 #ifndef FF_TEST_ASSET_DIR
 #define FF_TEST_ASSET_DIR "assets"
@@ -105,6 +106,18 @@ GameObject* HeadlessWorld::Find(std::string_view pathOrName) const {
         if (t != nullptr && !t->gameObject().destroying()) return &t->gameObject();
     }
     return nullptr;
+}
+
+bool HeadlessWorld::Active(std::string_view path) const {
+    GameObject* go = Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go != nullptr && go->activeInHierarchy();
+}
+
+void HeadlessWorld::PressButton(std::string_view path) const {
+    Button* b = Get<Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    EXPECT_TRUE(b->Press()) << path;
 }
 
 void HeadlessWorld::Press(KeyCode key) {

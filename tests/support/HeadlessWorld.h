@@ -58,6 +58,12 @@ public:
     // A path "/Root/Child" from a root of the active or persistent scene, or a name
     // (depth first); inactive objects included. nullptr when absent.
     [[nodiscard]] GameObject* Find(std::string_view pathOrName) const;
+    // Whether the object at the path is active in its hierarchy; a test failure when it is
+    // missing.
+    [[nodiscard]] bool Active(std::string_view path) const;
+    // Presses the Button at the path as a click would; a test failure when there is none or it
+    // does not take the press.
+    void PressButton(std::string_view path) const;
     // The first T on the object at the path; a test failure when either is missing.
     template <class T>
     T* Get(std::string_view path) const {

@@ -140,25 +140,9 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b, float dt) {
 }
 
 void PhysicsWorld::Impl::SyncBefore(float dt) {
-    // Shapes first: a changed size, scale, centre or trigger flag rebuilds the collider.
+    // Shapes first: a changed size, scale, centre or trigger flag rebuilds the collider;
+    // statics, triggers on bodies and controllers follow their transforms.
     RefreshShapes();
-    // Statics, triggers on bodies and controllers follow their transforms.
-    for (ColliderRec& r : colliders) {
-        if (r.object == nullptr) continue;
-        if (r.placement == Placement::Static || r.placement == Placement::BodyTrigger ||
-            r.placement == Placement::Controller) {
-            Vector3 p;
-            Quaternion q;
-            FrameOf(*r.collider, r.controller != nullptr, p, q);
-            // Exact: the same transform gives the same numbers, and any move is a move.
-            if ((p == r.pos && q == r.rot) || !FinitePose(p, q)) continue;
-            r.pos = p;
-            r.rot = q;
-            r.object->setWorldTransform(Pose(p, q));
-            r.object->setInterpolationWorldTransform(Pose(p, q));
-            if (r.placement == Placement::Static) dynamics.updateSingleAabb(r.object.get());
-        }
-    }
     for (BodyRec& b : bodies) {
         Rigidbody& rb = *b.rb;
         Transform& t = rb.transform();

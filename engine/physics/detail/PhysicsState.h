@@ -120,6 +120,19 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> object;
     Vector3 pos;  // last pose given to Bullet (collider frame: object pose plus centre)
     Quaternion rot;
+    // The transform's change count when pos, rot and key.scale were worked out: while it
+    // holds, neither the pose nor the scale needs working out again.
+    uint32_t seen = 0;
+    const Transform* transform = nullptr;
+    // The collider's own shape settings as the key was built from them: while they and the
+    // transform hold, the shape is what it was, and a step does not work the key out again.
+    struct Settings {
+        Vector3 size;  // a box's size; radius, height in x, y for the round kinds
+        int direction = 0;
+        Vector3 center;
+        bool trigger = false;
+        friend bool operator==(const Settings&, const Settings&) = default;
+    } settings;
     std::vector<MoveHit> moveHits;  // controllers: what Move touched since the last step
     bool moved = false;
     // The hooks the behaviours that hear this collider override, and a print of what they
@@ -345,8 +358,10 @@ struct PhysicsWorld::Impl {
     void Replace(int slot);
     void ReplaceBelow(GameObject& go);
     void FlushPending();
-    // Before a step: colliders whose shape changed are built again, and new ones placed.
+    // Before a step: colliders whose shape changed are built again, new ones placed, and
+    // moved ones put where their transforms are.
     void RefreshShapes();
+    void FollowTransform(ColliderRec& r);
 
     // ---------------------------------------------------------------- Bodies.cpp: bodies, the step
 

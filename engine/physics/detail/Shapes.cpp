@@ -14,12 +14,18 @@ using namespace detail;
 
 namespace {
 
-// `kind` is the collider's known shape kind, or -1 to work it out. Inline: it runs for every
+// `kind` is the collider's known shape kind, or -1 to work it out; `scale` the known scale,
+// when the transform has not changed since it was worked out. Inline: it runs for every
 // collider at every step.
-inline ShapeKey KeyOf(const Collider& c, const CharacterController* cc, int kind = -1) {
+inline ShapeKey KeyOf(const Collider& c, const CharacterController* cc, int kind = -1,
+                      const Vector3* scale = nullptr) {
     ShapeKey k;
-    const Vector3 s = c.transform().lossyScale();
-    k.scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    if (scale != nullptr) {
+        k.scale = *scale;
+    } else {
+        const Vector3 s = c.transform().lossyScale();
+        k.scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    }
     k.extents = c.ScaledExtents(k.scale);
     k.center = c.center;
     k.trigger = cc == nullptr && c.isTrigger;
@@ -37,6 +43,35 @@ inline ShapeKey KeyOf(const Collider& c, const CharacterController* cc, int kind
         k.axis = cap->usedDirection();
     }
     return k;
+}
+
+// The raw settings a key of this kind is worked out from (see ColliderRec::Settings).
+inline ColliderRec::Settings SettingsOf(const Collider& c, int kind) {
+    ColliderRec::Settings s;
+    s.center = c.center;
+    s.trigger = c.isTrigger;
+    switch (kind) {
+        case kBox:
+            s.size = static_cast<const BoxCollider&>(c).size;
+            break;
+        case kSphere:
+            s.size.x = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case kCapsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            s.size = {cap.radius, cap.height, 0};
+            s.direction = cap.direction;
+            break;
+        }
+        case kController: {
+            const auto& cc = static_cast<const CharacterController&>(c);
+            s.size = {cc.radius, cc.height, 0};
+            break;
+        }
+        default:
+            break;
+    }
+    return s;
 }
 
 std::unique_ptr<btConvexShape> MakeShape(const ShapeKey& k) {
@@ -147,6 +182,8 @@ void PhysicsWorld::Impl::Place(int slot) {
     r.key = KeyOf(c, r.controller);
     if (r.key.kind < 0) return;  // a collider class this world has no shape for
     FrameOf(c, r.controller != nullptr, r.pos, r.rot);
+    r.seen = r.transform->changeCount();
+    r.settings = SettingsOf(c, r.key.kind);
     if (!FinitePose(r.pos, r.rot)) {
         // Bullet must never see it; it is tried again each step until the pose is sane.
         if (!r.offWorld)
@@ -233,9 +270,35 @@ void PhysicsWorld::Impl::RefreshShapes() {
             if (r.offWorld) MarkPending(slot);
             continue;
         }
-        if (!(KeyOf(*r.collider, r.controller, r.key.kind) == r.key)) Replace(slot);
+        // An unmoved transform keeps its scale; unchanged settings then keep the shape.
+        const uint32_t changes = r.transform->changeCount();
+        const bool moved = changes != r.seen;
+        const ColliderRec::Settings now = SettingsOf(*r.collider, r.key.kind);
+        if (!moved && now == r.settings) continue;
+        r.settings = now;
+        if (!(KeyOf(*r.collider, r.controller, r.key.kind, moved ? nullptr : &r.key.scale) == r.key)) {
+            Replace(slot);  // placed again below, at its pose of now
+            continue;
+        }
+        if (!moved) continue;
+        r.seen = changes;
+        if (r.placement != Placement::Child) FollowTransform(r);
     }
     FlushPending();
+}
+
+// Statics, triggers on bodies and controllers are put where their transforms are.
+void PhysicsWorld::Impl::FollowTransform(ColliderRec& r) {
+    Vector3 p;
+    Quaternion q;
+    FrameOf(*r.collider, r.controller != nullptr, p, q);
+    // Exact: the same transform gives the same numbers, and any move is a move.
+    if ((p == r.pos && q == r.rot) || !FinitePose(p, q)) return;
+    r.pos = p;
+    r.rot = q;
+    r.object->setWorldTransform(Pose(p, q));
+    r.object->setInterpolationWorldTransform(Pose(p, q));
+    if (r.placement == Placement::Static) dynamics.updateSingleAabb(r.object.get());
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -245,6 +308,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     ColliderRec& r = I.Rec(slot);
     r.collider = &collider;
     r.controller = dynamic_cast<CharacterController*>(&collider);
+    r.transform = &collider.transform();
     r.id = I.nextId++;
     collider.slot_ = slot;
     I.MarkPending(slot);

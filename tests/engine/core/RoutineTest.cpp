@@ -194,6 +194,26 @@ TEST(TimedCalls, OnceRepeatingAndCancel) {
     EXPECT_FALSE(b->IsInvoking());
 }
 
+// Many tasks on one owner, ending in another order than they began: what is left stays
+// reachable through the owner (cancelled by key, found by IsInvoking).
+TEST(TimedCalls, AnOwnerWithManyTasksEndingOutOfOrderStillFindsItsCalls) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    for (int i = 0; i < 40; ++i)
+        b->StartCoroutine(b->Sub());  // each ends at 0.2
+    b->InvokeRepeating(&Waiter::Tick, 0.5, 0.5);
+    for (int i = 0; i < 40; ++i)
+        b->StartCoroutine(b->Scaled(0.1 * (i % 3 + 1)));
+    w.Step(0.1, 4);
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 1u);
+    EXPECT_TRUE(b->IsInvoking(&Waiter::Tick));
+    b->CancelInvoke(&Waiter::Tick);
+    EXPECT_FALSE(b->IsInvoking());
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 0u);
+    w.Step(0.1, 6);
+    EXPECT_EQ(b->ticks, 0);
+}
+
 TEST(TimedCalls, ATinyRateFiresAtMostOncePerFrame) {
     test::CoreWorld w;
     auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();

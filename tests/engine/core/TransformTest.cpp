@@ -32,6 +32,36 @@ TEST(Transform, WorldPoseThroughARotatedScaledParent) {
     EXPECT_NEAR(child.localEulerAngles().y, 270, 1e-3);
 }
 
+// Whatever moves an object's world pose counts as its change; reading counts nothing.
+TEST(Transform, ChangeCountSeesLocalChangesParentChangesAndReparenting) {
+    test::CoreWorld w;
+    Transform& parent = w.world.CreateGameObject("P")->transform();
+    Transform& child = w.world.CreateGameObject("C", &parent)->transform();
+    Transform& other = w.world.CreateGameObject("O")->transform();
+    auto counts = [&] { return std::vector<uint32_t>{parent.changeCount(), child.changeCount(), other.changeCount()}; };
+    std::vector<uint32_t> before = counts();
+    (void)child.position();
+    (void)child.lossyScale();
+    EXPECT_EQ(counts(), before);
+    parent.SetLocalScale({2, 2, 2});
+    EXPECT_NE(child.changeCount(), before[1]);
+    EXPECT_EQ(other.changeCount(), before[2]);
+    before = counts();
+    child.Rotate({0, 30, 0});
+    EXPECT_EQ(parent.changeCount(), before[0]);
+    EXPECT_NE(child.changeCount(), before[1]);
+    before = counts();
+    child.SetParent(&other, false);
+    EXPECT_NE(child.changeCount(), before[1]);
+    before = counts();
+    other.SetPosition({1, 0, 0});
+    parent.SetPosition({1, 0, 0});  // no longer its parent
+    EXPECT_NE(child.changeCount(), before[1]);
+    const uint32_t afterOther = child.changeCount();
+    parent.SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+    EXPECT_EQ(child.changeCount(), afterOther);
+}
+
 TEST(Transform, TranslateAndRotateInBothSpaces) {
     test::CoreWorld w;
     Transform& t = w.world.CreateGameObject("T")->transform();

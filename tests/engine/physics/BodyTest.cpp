@@ -294,5 +294,23 @@ TEST(Rigidbody, StaticColliderMovedByCodeIsHonoured) {
     EXPECT_NEAR(ball->transform().position().y, -2.5f, 0.05f);
 }
 
+// A static collider changes with its parent: moved, then scaled (its shape is built again).
+TEST(Rigidbody, StaticColliderFollowsItsParent) {
+    PhysicsFixture f;
+    Transform& ground = f.w.world().CreateGameObject("Ground")->transform();
+    BoxCollider* floor = f.Floor(0.5f);  // centred on the ground's origin
+    floor->transform().SetParent(&ground);
+    ground.SetLocalScale({1, 3, 1});  // its top at 1.5
+    Rigidbody* ball = f.Ball("Ball", {0, 2, 0});
+    f.Steps(20);
+    EXPECT_NEAR(ball->transform().position().y, 2.0f, 0.05f);
+    ground.SetPosition({0, -2, 0});  // top at -0.5
+    f.Steps(100);
+    EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.05f);
+    ground.SetLocalScale({1, 1, 1});  // top at -1.5
+    f.Steps(100);
+    EXPECT_NEAR(ball->transform().position().y, -1.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace ff

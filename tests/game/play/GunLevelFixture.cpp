@@ -157,9 +157,7 @@ gameManager& GunLevelWorld::manager() {
 }
 
 bool GunLevelWorld::Active(std::string_view path) {
-    GameObject* go = hw_.Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go != nullptr && go->activeInHierarchy();
+    return hw_.Active(path);
 }
 
 std::string GunLevelWorld::TextAt(std::string_view path) {
@@ -180,9 +178,7 @@ int GunLevelWorld::ActiveLevel() {
 }
 
 void GunLevelWorld::Press(std::string_view buttonPath) {
-    ff::Button* b = hw_.Get<ff::Button>(buttonPath);
-    ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(b->Press()) << buttonPath;
+    hw_.PressButton(buttonPath);
 }
 
 }  // namespace ff::game::test

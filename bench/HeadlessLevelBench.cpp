@@ -1,0 +1,140 @@
+// A busy level run headless, frame after frame at 1/60 s as the headless player runs it: 100
+// navigation agents chasing a moving target, 200 rigid bodies kicked about among 100 static
+// obstacles, and 500 behaviours in all. real_time_x is how many times faster than real time
+// the frames go; the empty world in the same run is the loop's own floor.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshStatic.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace ff {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// Walks a circle of 30 m: what the agents chase.
+class Quarry : public Behaviour {
+public:
+    float angle = 0;
+    void Update() override {
+        angle += 0.12f * Time::deltaTime();
+        transform().SetPosition({std::cos(angle) * 30, 0, std::sin(angle) * 30});
+    }
+};
+
+// Re-aims its agent at the quarry five times a second, as chasing creatures do.
+class Chaser : public Behaviour {
+public:
+    Transform* quarry = nullptr;
+    NavMeshAgent* agent = nullptr;
+    float wait = 0;
+    void Update() override {
+        wait -= Time::deltaTime();
+        if (wait > 0) return;
+        wait = 0.2f;
+        agent->SetDestination(quarry->position());
+    }
+};
+
+// Now and then throws its body up, so the heap never settles for good.
+class Kicker : public Behaviour {
+public:
+    Rigidbody* body = nullptr;
+    void Start() override { InvokeRepeating(&Kicker::Kick, world().random().Range(0.0f, 3.0f), 3.0); }
+    void Kick() {
+        Random& r = world().random();
+        body->AddForce({r.Range(-2.0f, 2.0f), 6, r.Range(-2.0f, 2.0f)}, ForceMode::VelocityChange);
+    }
+};
+
+// A prop that turns in place every frame.
+class Turner : public Behaviour {
+public:
+    void Update() override { transform().Rotate({0, 90 * Time::deltaTime(), 0}); }
+};
+
+void BuildLevel(World& world) {
+    world.log().SetMinimumLevel(LogLevel::Error);
+    Random random(3);
+    GameObject* ground = world.CreateGameObject("Ground");
+    ground->AddComponent<NavMeshStatic>();
+    GameObject* floor = world.CreateGameObject("Floor", &ground->transform());
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            GameObject* go = world.CreateGameObject("Obstacle", &ground->transform());
+            const Vector3 size{random.Range(2.0f, 9.0f), random.Range(1.0f, 4.0f), random.Range(2.0f, 9.0f)};
+            go->transform().SetPosition({-90 + 20.0f * static_cast<float>(i) + random.Range(-5.0f, 5.0f),
+                                         size.y / 2,
+                                         -90 + 20.0f * static_cast<float>(j) + random.Range(-5.0f, 5.0f)});
+            go->transform().SetEulerAngles({0, random.Range(0.0f, 90.0f), 0});
+            go->AddComponent<BoxCollider>()->size = size;
+        }
+    }
+    world.GetSystem<NavMeshSystem>().Bake();
+    Transform& quarry = world.CreateGameObject("Quarry")->transform();
+    quarry.gameObject().AddComponent<Quarry>();
+    NavMeshHit hit;
+    auto& nav = world.GetSystem<NavMeshSystem>();
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = world.CreateGameObject("Creature");
+        const Vector3 at{-60 + 12.0f * static_cast<float>(i % 10), 0, -60 + 12.0f * static_cast<float>(i / 10)};
+        if (nav.SamplePosition(at, hit, 10, -1)) go->transform().SetPosition(hit.position);
+        auto* chaser = go->AddComponent<Chaser>();
+        chaser->quarry = &quarry;
+        chaser->agent = go->AddComponent<NavMeshAgent>();
+        chaser->wait = static_cast<float>(i % 12) / 60;  // spread over the frames
+    }
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = world.CreateGameObject("Crate");
+        go->transform().SetPosition({random.Range(-40.0f, 40.0f), random.Range(1.0f, 6.0f), random.Range(-40.0f, 40.0f)});
+        if (i % 2 == 0) {
+            go->AddComponent<SphereCollider>()->radius = 0.4f;
+        } else {
+            go->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+        }
+        go->AddComponent<Kicker>()->body = go->AddComponent<Rigidbody>();
+    }
+    for (int i = 0; i < 199; ++i)  // with the quarry, 100 chasers and 200 kickers: 500
+        world.CreateGameObject("Windmill")->AddComponent<Turner>();
+}
+
+void Run(benchmark::State& state, World& world) {
+    for (int i = 0; i < 120; ++i)  // two seconds in: everything falling, chasing, turning
+        world.Step(kFrame);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state)
+        world.Step(kFrame);
+    state.counters["real_time_x"] = benchmark::Counter(kFrame * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+
+void BM_HeadlessEmptyWorld(benchmark::State& state) {
+    World world;
+    world.MakeCurrent();
+    Run(state, world);
+}
+BENCHMARK(BM_HeadlessEmptyWorld)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessBusyLevel(benchmark::State& state) {
+    World world;
+    world.MakeCurrent();
+    BuildLevel(world);
+    Run(state, world);
+    state.counters["path_searches"] = world.GetSystem<NavMeshSystem>().pathSearches();
+}
+BENCHMARK(BM_HeadlessBusyLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ff
+
+BENCHMARK_MAIN();
