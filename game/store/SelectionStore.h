@@ -13,7 +13,7 @@
 #include "game/core/Loading.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/SceneCatalogue.h"
-#include "game/store/StoreItemSpecs.h"
+#include "game/store/StoreItemStats.h"
 #include "game/store/StoreWallet.h"
 #include "game/store/StoreWidgets.h"
 

@@ -11,7 +11,7 @@
 namespace ff::game {
 
 // The swipe gun store: one gun on show at a time, swiped through with the arrows (or a drag,
-// StoreSwipe), three specification bars each, bought with coins after a confirmation and
+// StoreSwipe), three stat bars each, bought with coins after a confirmation and
 // equipped with a separate press ("EquipeItem"). Ownership keys are shared with the character
 // store. Most buttons pass BtnController the name of their action.
 class playerStoreManager : public Behaviour {

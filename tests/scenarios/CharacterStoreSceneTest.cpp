@@ -66,10 +66,10 @@ TEST(CharacterStoreSceneTest, AFreshSaveOwnsTheFirstThreeHuntersAndShowsTheFirst
     EXPECT_EQ(TextAt(w, "/Canvas/NECMessage/Title"), "Not enough coins");
     // The five hunters stand on their places, each its own build and shirt.
     for (int i = 0; i < kItems; ++i) {
-        const SelectedModelCharacteristics& spec = Store(w).ModelSpecs[static_cast<std::size_t>(i)];
-        ASSERT_TRUE(spec.wolf) << i;
-        EXPECT_TRUE(spec.wolf->activeInHierarchy()) << i;
-        EXPECT_EQ(spec.wolf->transform().position(), spec.itemPos) << i;
+        const SelectedModelCharacteristics& model = Store(w).ModelSpecs[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(model.wolf) << i;
+        EXPECT_TRUE(model.wolf->activeInHierarchy()) << i;
+        EXPECT_EQ(model.wolf->transform().position(), model.itemPos) << i;
     }
 }
 

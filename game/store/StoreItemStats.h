@@ -6,7 +6,7 @@ namespace ff::game {
 
 // What the character and the saber stores know of one item on sale. Each store has its own
 // record class of these fields (SelectedModelCharacteristics, SaberCharacteristics).
-struct StoreItemSpecs {
+struct StoreItemStats {
     // The three bars, 0 to 100.
     float Speed = 0;
     float Attack = 0;
@@ -17,18 +17,18 @@ struct StoreItemSpecs {
 
     template <class Record>
     static void ReflectFields(TypeBuilder<Record>& t) {
-        using ReflectSelf = StoreItemSpecs;
+        using ReflectSelf = StoreItemStats;
         t.FF_FIELD(Speed).FF_FIELD(Attack).FF_FIELD(Sense).FF_FIELD(Price).FF_FIELD(itemPos).FF_FIELD(wolf);
     }
 };
 
 // One character of the character store.
-struct SelectedModelCharacteristics : StoreItemSpecs {
+struct SelectedModelCharacteristics : StoreItemStats {
     FF_CLASS(SelectedModelCharacteristics, void)
 };
 
 // One saber of the saber store.
-struct SaberCharacteristics : StoreItemSpecs {
+struct SaberCharacteristics : StoreItemStats {
     FF_CLASS(SaberCharacteristics, void)
 };
 

@@ -1,13 +1,13 @@
-#include "game/store/StoreItemSpecs.h"
+#include "game/store/StoreItemStats.h"
 
 namespace ff::game {
 
 FF_REGISTER(SelectedModelCharacteristics) {
-    StoreItemSpecs::ReflectFields(t);
+    StoreItemStats::ReflectFields(t);
 }
 
 FF_REGISTER(SaberCharacteristics) {
-    StoreItemSpecs::ReflectFields(t);
+    StoreItemStats::ReflectFields(t);
 }
 
 }  // namespace ff::game

@@ -1,0 +1,7 @@
+#include "game/weapons/GunAdjustment.h"
+
+namespace ff::game {
+
+FF_REGISTER(GunAdjustment) {}
+
+}  // namespace ff::game

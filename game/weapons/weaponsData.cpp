@@ -1,0 +1,7 @@
+#include "game/weapons/weaponsData.h"
+
+namespace ff::game {
+
+FF_REGISTER(weaponsData) {}
+
+}  // namespace ff::game
