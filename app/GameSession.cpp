@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "addons/ads_sim/AdSimulation.h"
 #include "app/Runner.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/World.h"
@@ -55,6 +56,9 @@ std::optional<int> GameSession::Open(double firstFrame) {
     fs::path dataDir = o.dataDir.empty() ? Preferences::DefaultFolder() : fs::path(o.dataDir);
     world.UsePreferences(Preferences::OpenFile(dataDir / Preferences::kFileName, world.log()));
     if (o.offline) world.app().SetInternetReachability(NetworkReachability::NotReachable);
+    ads::AdSimulation& ads = ads::Simulation(world);
+    ads.Seed(o.seed);
+    if (std::optional<ads::FillProfile> profile = ads::ParseFillProfile(o.ads)) ads.SetProfile(*profile);
     world.GetSystem<ScreenSize>().Set(o.width, o.height);
 
     fs::path assets = o.assetDir.empty() ? fs::path(FF_DEFAULT_ASSET_DIR) : fs::path(o.assetDir);

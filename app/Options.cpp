@@ -67,6 +67,11 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     cli.add_option("--assets", o.assetDir, "Folder with build.json, scenes and assets");
     cli.add_option("--seed", o.seed, "Seed for the random numbers");
     cli.add_flag("--offline", o.offline, "Report no network");
+    cli.add_option("--ads", o.ads,
+                   "What the simulated ad networks answer: fill (everything loads), nofill (no load "
+                   "fills), slow (loads take seconds), flaky (some loads and shows fail), offline (no network)")
+        ->check(CLI::IsMember({"fill", "nofill", "slow", "flaky", "offline"}))
+        ->type_name("PROFILE");
     cli.add_flag("-v,--verbose", o.verbose, "Print debug lines of the log too, and start-up timings");
     cli.add_option_function<std::string>(
            "--size",

@@ -24,6 +24,7 @@ struct Options {
     std::string assetDir;    // scene and asset folder; empty = the built-in default
     uint64_t seed = 0;
     bool offline = false;
+    std::string ads = "fill";  // what the simulated ad networks answer: fill, nofill, slow, flaky, offline
     bool verbose = false;
     int width = 540;  // window (or off-screen picture) size in pixels
     int height = 960;

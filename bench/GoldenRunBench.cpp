@@ -56,6 +56,7 @@ void BM_FreshSaveGoldenRun(benchmark::State& state) {
     o.assetDir = FF_BENCH_ASSET_DIR;
     o.scene = "06_GunPlay";
     o.inputScript = input.string();
+    o.ads = golden::kAdsProfile;
     const double step = o.step;
     const long frames = std::lround((chain.end + 1) / step);
     double wall = 0;

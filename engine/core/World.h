@@ -46,7 +46,7 @@ struct WorldOptions {
 //      OnMouseUp (PointerObjects.h);
 //   5. Update;
 //   6. routines and timed calls whose waits are over, then navigation agents move, then
-//      tweens advance;
+//      tweens advance, then the ad networks' events queued since the last frame arrive;
 //   7. LateUpdate, then animation (clip events, state callbacks, the IK pass), particles,
 //      the physics collider lines, the screen overlay takes the frame's textures, and the
 //      sounds catch up with the clock;
@@ -58,6 +58,8 @@ struct WorldOptions {
 // joins it at once if its place is still to come. The places:
 //     100  navigation         after routines (agents); scene loads (the bake)
 //     200  tweens             after routines (tween addon)
+//     250  ad events          after routines: the simulated ad networks' queued events (addon)
+//     260  primary ad network after routines, after its events: lets go of ads nobody holds (addon)
 //     300  animation          after LateUpdate
 //     400  particles          after LateUpdate: emitters have this frame's animated pose
 //     500  physics            fixed steps; after LateUpdate (collider lines, of the final pose)
@@ -65,8 +67,9 @@ struct WorldOptions {
 //     700  audio              after LateUpdate, last: sounds started anywhere in the frame
 //     800  render settings    scene loads
 //     810  UI events          scene loads
-//     820  cameras, 830 screen size, 840 debug lines, 850 assets, 860 haptics (addon):
-//          no frame work, only asked by others
+//     820  cameras, 830 screen size, 840 debug lines, 850 assets, 860 haptics (addon),
+//          870 second ad network (addon), 880 app-open manager (addon): no frame work,
+//          only asked by others
 // Between behaviours, within one of FixedUpdate, Update and LateUpdate, a frame promises:
 //   - behaviours of one class run in the order they joined the callback (became active and
 //     enabled; the first time after their Start), so parent before child as the scene builds

@@ -76,7 +76,9 @@ bool Quiet(const std::string& out) {
 // The script in tests/app: splash, privacy, play, the loading screen, consent and gun mode
 // end in the character store, every click landing where the script says.
 TEST_F(FrontEndRun, TheFrontEndScriptReachesTheCharacterStoreOnAFreshSave) {
-    const PlayerRun run = Play({"--seconds", "14", "--input", "tests/app/FrontEnd.input"});
+    // The networks answer nothing: an interstitial at the loading screen would take the
+    // script's next clicks (the ads have tests of their own).
+    const PlayerRun run = Play({"--seconds", "14", "--input", "tests/app/FrontEnd.input", "--ads", "nofill"});
     EXPECT_EQ(run.code, app::kExitOk) << run.out;
     EXPECT_TRUE(Quiet(run.out)) << run.out;
     EXPECT_NE(run.out.find("in scene '04_Gun Selection'"), std::string::npos) << run.out;

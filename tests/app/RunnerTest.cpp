@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "addons/ads_sim/AdSimulation.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Runner.h"
@@ -133,6 +134,7 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
         {{"--headless", "--seconds", "soon"}, app::kExitUsage, "--seconds"},
         {{"--headless", "--seconds", "-1"}, app::kExitUsage, "--seconds"},
         {{"--headless", "--seed", "x"}, app::kExitUsage, "--seed"},
+        {{"--ads", "sometimes"}, app::kExitUsage, "--ads"},
         {{"--size", "540"}, app::kExitUsage, "WIDTHxHEIGHT"},
         {{"--size", "540x0"}, app::kExitUsage, "1 to 16384"},
         {{"--size", "540x960x2"}, app::kExitUsage, "WIDTHxHEIGHT"},
@@ -219,6 +221,27 @@ TEST(Runner, GizmosAreDrawnOnlyWhenAskedFor) {
     }
 }
 
+// --ads reaches the simulated networks; "offline" also takes the network away, as --offline does.
+TEST(Runner, TheAdsProfileReachesTheNetworks) {
+    TempAssets assets;
+    assets.Write("scenes/Main.json", R"({"objects": [{"name": "Idle"}]})");
+    for (const auto& [name, profile] : {std::pair{"nofill", ads::FillProfile::NoFill},
+                                        std::pair{"offline", ads::FillProfile::Offline}}) {
+        std::vector<const char*> argv{"fangforge", "--ads", name};
+        app::Options o;
+        std::ostringstream out, err;
+        ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), o, out, err)) << err.str();
+        o.assetDir = assets.root.string();
+        o.dataDir = (assets.root / "d").string();
+        app::GameSession session(o, out);
+        ASSERT_FALSE(session.Open(0.1).has_value()) << out.str();
+        EXPECT_EQ(ads::Simulation(session.world()).profile(), profile) << name;
+        EXPECT_EQ(session.world().app().internetReachability() == NetworkReachability::NotReachable,
+                  profile == ads::FillProfile::Offline)
+            << name;
+    }
+}
+
 TEST(Runner, WindowAndPictureOptionsAreRead) {
     std::vector<const char*> argv{"fangforge",    "--size",      "720x1280",     "--fullscreen", "--fps",
                                   "--gizmos",     "--screenshot", "a@b.png@2.5", "--screenshot", "first.png@0"};
@@ -252,7 +275,7 @@ TEST(Runner, HelpListsEveryOption) {
     std::string out, err;
     EXPECT_EQ(RunProgram({"--help"}, out, err), 0);
     for (const char* option :
-         {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets", "--seed", "--offline",
+         {"--headless", "--scene", "--seconds", "--step", "--data-dir", "--assets", "--seed", "--offline", "--ads",
           "--verbose", "--size", "--fullscreen", "--fps", "--gizmos", "--input", "--screenshot"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +117,17 @@ struct Layout {
     app::GameSession session;
 };
 
+// The same run again in this process, from a fresh save folder.
+std::unique_ptr<Layout> Replay(std::vector<std::string> args, const fs::path& dataDir, std::ostream& log) {
+    args.insert(args.end(), {"--data-dir", dataDir.string()});
+    std::vector<const char*> argv{"fangforge", "--headless"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    app::Options options;
+    if (app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, log, log)) return nullptr;
+    return std::make_unique<Layout>(options, log);
+}
+
 struct TempDir {
     fs::path path =
         fs::temp_directory_path() / ("ff-shots-" + std::to_string(::getpid()) + "-" +
@@ -142,25 +154,33 @@ int RunHeadless(const std::vector<std::string>& args, std::string& out) {
     return code;
 }
 
+// Both runs of a test ("data" and "again") start from the same saved progress: at `level`
+// when given, the guided demo played, else a fresh save.
+void StandAt(const fs::path& folder, int level) {
+    Log quietLog;
+    for (const char* dir : {"data", "again"}) {
+        auto prefs = Preferences::OpenFile(folder / dir / Preferences::kFileName, quietLog);
+        if (level > 0) {
+            prefs->SetInt(game::keys::FirstPlay, 1);  // else the first run starts at level 1
+            prefs->SetInt(game::keys::Level_Number, level);
+            prefs->SetInt(game::keys::Demo, 1);
+        }
+        prefs->Commit();
+    }
+}
+
 // The HUD before and after a click on the pause button: the timer and the button where their
 // rectangles are, then the pause dialog (one of its parts, `dialogPart`) over the game.
 void CheckHudAndPause(const fs::path& assets, const std::string& scene, const std::string& timerPath,
                       const std::string& pausePath, const std::string& dialogPart, int level = 0) {
     TempDir tmp;
-    // Both runs start from the same saved progress: at `level` when given.
-    Log quietLog;
-    for (const char* dir : {"data", "again"}) {
-        auto prefs = Preferences::OpenFile(tmp.path / dir / Preferences::kFileName, quietLog);
-        if (level > 0) {
-            prefs->SetInt(game::keys::FirstPlay, 1);  // else the first run starts at level 1
-            prefs->SetInt(game::keys::Level_Number, level);
-        }
-        prefs->Commit();
-    }
+    StandAt(tmp.path, level);
     const fs::path before = tmp.path / "before.png", after = tmp.path / "after.png";
     const fs::path script = tmp.path / "input.txt";
     std::ofstream(script) << "# open the pause dialog\n2.2 click " << pausePath << '\n';
-    std::vector<std::string> args{"--assets", assets.string(), "--scene", scene, "--input", script.string()};
+    // No ad over the dialog: the ads have a picture test of their own.
+    std::vector<std::string> args{"--assets", assets.string(), "--scene", scene, "--input", script.string(),
+                                  "--ads", "nofill"};
     std::string out;
     std::vector<std::string> run = args;
     run.insert(run.end(), {"--data-dir", (tmp.path / "data").string(), "--seconds", "3", "--screenshot",
@@ -174,14 +194,10 @@ void CheckHudAndPause(const fs::path& assets, const std::string& scene, const st
     ASSERT_EQ(a.height, 960);
     ASSERT_EQ(b.width, 540);
 
-    app::Options again;
-    args.insert(args.end(), {"--data-dir", (tmp.path / "again").string()});
-    std::vector<const char*> argv{"fangforge", "--headless"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
     std::ostringstream ignored;
-    ASSERT_FALSE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), again, ignored, ignored));
-    Layout layout(again, ignored);
+    std::unique_ptr<Layout> replay = Replay(args, tmp.path / "again", ignored);
+    ASSERT_NE(replay, nullptr);
+    Layout& layout = *replay;
     layout.RunTo(2);
     Layout::Item timer = layout.Of(timerPath);
     Layout::Item pause = layout.Of(pausePath);
@@ -215,6 +231,46 @@ void CheckHudAndPause(const fs::path& assets, const std::string& scene, const st
 TEST(ScreenshotTest, HeadlessPicturesShowTheHudAndThePauseDialogAfterAScriptedClick) {
     CheckHudAndPause(fs::path(__FILE__).parent_path() / "data", "PlayerShot", "/Canvas/Timer",
                      "/Canvas/PauseButton", "/Canvas/Dialogs/Pause/Resume");
+}
+
+// The pause button asks for an interstitial: it covers the game with its countdown and close
+// button, and closing it (by path, as a player's click) leaves the paused game with its dialog.
+TEST(ScreenshotTest, AnInterstitialOverThePauseDialogClosesBackToIt) {
+    TempDir tmp;
+    StandAt(tmp.path, 1);
+    const fs::path onAd = tmp.path / "ad.png", back = tmp.path / "back.png";
+    const fs::path script = tmp.path / "input.txt";
+    std::ofstream(script) << "2.2 click /Canvas/HUD/Pause\n3.0 click /AdOverlay/FullScreen/Close\n";
+    std::vector<std::string> args{"--assets", HeadlessWorld::DefaultAssetRoot().string(), "--scene", "06_GunPlay",
+                                  "--input", script.string(), "--ads", "fill"};
+    std::vector<std::string> run = args;
+    run.insert(run.end(), {"--data-dir", (tmp.path / "data").string(), "--seconds", "3.5", "--screenshot",
+                           onAd.string() + "@2.8", "--screenshot", back.string() + "@3.4"});
+    std::string out;
+    ASSERT_EQ(RunHeadless(run, out), app::kExitOk) << out;
+    EXPECT_EQ(out.find("input script line"), std::string::npos) << out;
+    EXPECT_NE(out.find("HandleInterstitialClosed event received"), std::string::npos) << out;
+
+    std::ostringstream ignored;
+    std::unique_ptr<Layout> replay = Replay(args, tmp.path / "again", ignored);
+    ASSERT_NE(replay, nullptr);
+    Layout& layout = *replay;
+    layout.RunTo(2.8);
+    Layout::Item backdrop = layout.Of("/AdOverlay/FullScreen");
+    Layout::Item close = layout.Of("/AdOverlay/FullScreen/Close");
+    Layout::Item countdown = layout.Of("/AdOverlay/FullScreen/Countdown");
+    layout.RunTo(3.4);
+    Layout::Item resume = layout.Of("/Canvas/Dialogs/Pause/Resume");
+    EXPECT_EQ(layout.session.world().time().timeScale(), 0) << "still paused";
+    auto area = [](const Rect& r) { return static_cast<int>(r.width * r.height); };
+
+    Picture a = Load(onAd), b = Load(back);
+    const Rect whole{0, 0, 540, 960};
+    EXPECT_GT(a.Count(whole, backdrop.colour, 8), area(whole) / 2) << "the ad covers the game";
+    EXPECT_GT(a.Count(close.rect, close.colour), area(close.rect) / 3) << "close button";
+    EXPECT_GT(a.Count(countdown.rect, countdown.colour), 30) << "countdown text";
+    EXPECT_GT(b.Count(resume.rect, resume.colour), area(resume.rect) / 2) << "the pause dialog again";
+    EXPECT_LT(b.Count(whole, backdrop.colour, 8), area(whole) / 20);
 }
 
 // Level 2 runs against the clock, so its timer shows from the start.

@@ -12,6 +12,10 @@ namespace ff::golden {
 inline constexpr double kNextLoadSeconds = 7.1;
 // The demo's Play reloads at once.
 inline constexpr double kDemoReloadSeconds = 0.1;
+// What the ad networks answer during a golden run: nothing. The runs play the levels; an
+// interstitial at a loading screen would hold each load for its length (the ads have tests of
+// their own, at every moment and under every profile).
+inline constexpr const char* kAdsProfile = "nofill";
 
 // From the third level completed in one run of the player, the rate-us popup opens over the
 // completion dialog; the player answers it, a moment before the dialog's own button.

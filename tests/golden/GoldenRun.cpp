@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     const double seconds = std::ceil((chain.end + kTailSeconds) * 10) / 10;
     const fs::path output = a.work / "run.log";
     const int code = RunPlayer({a.player, "--headless", "--data-dir", a.work.string(), "--input", input.string(),
-                                "--seconds", std::to_string(seconds), "--scene", "06_GunPlay"},
+                                "--seconds", std::to_string(seconds), "--scene", "06_GunPlay", "--ads",
+                                ff::golden::kAdsProfile},
                                output);
 
     int failures = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/ads_sim/AdSimulation.h"
 #include "engine/core/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -335,6 +336,8 @@ TEST(FrontEndScenesTest, TheConsentPanelShowsOncePerDevice) {
 // first shows at the third completion of a run.
 TEST(FrontEndScenesTest, RatingFromTheMenuAndFromTheThirdCompletion) {
     Start w;
+    // The completion's interstitial would lie over the popup; the ads have tests of their own.
+    ads::Simulation(w.world()).SetProfile(ads::FillProfile::NoFill);
     w.world().prefs().SetInt(keys::Privacy, 1);
     ASSERT_TRUE(w.Load(kMenu)) << w.errors();
     w.Click("/Canvas/Menu/Buttons/RateUs");

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "addons/ads_sim/AdSimulation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Services.h"
 #include "engine/platform/Preferences.h"
@@ -172,6 +173,8 @@ TEST(GunPlaySceneTest, MenuAndNextInOneFrameLoadTheMenuOnce) {
 // menu and back in the level (whose own copy of the manager goes at once).
 TEST(GunPlaySceneTest, TheSettingsPanelAndItsSwitchesCarryAcrossLoads) {
     HeadlessWorld w;
+    // The loading screen's interstitial would hold the load for its length; the ads have tests of their own.
+    ads::Simulation(w.world()).SetProfile(ads::FillProfile::NoFill);
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
     SoundsManager* sounds = SoundsManager::instance.get();
     w.PressButton("/Canvas/HUD/Pause");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "addons/ads_sim/AdSimulation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Services.h"
 #include "engine/ui/Button.h"
@@ -95,6 +96,8 @@ TEST(LevelSelectionSceneTest, AFreshSaveOffersOnlyTheFirstLevel) {
 // screen after 2 + 3 s, also when the world was left stopped.
 TEST(LevelSelectionSceneTest, AfterTwoCompletionsTheThirdLevelCanBeChosenAndPlayed) {
     HeadlessWorld w;
+    // The loading screen's interstitial would hold the load for its length; the ads have tests of their own.
+    ads::Simulation(w.world()).SetProfile(ads::FillProfile::NoFill);
     ASSERT_TRUE(w.Load(std::string(scenes::kGunPlay))) << w.errors();
     CompleteAndGoNext(w);
     CompleteAndGoNext(w);

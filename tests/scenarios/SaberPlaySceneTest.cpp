@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "addons/ads_sim/AdSimulation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Services.h"
 #include "engine/render/Camera.h"
@@ -167,6 +168,8 @@ TEST(SaberPlaySceneTest, ThePaletteTintsTheBlade) {
 // button leaves for the main menu behind the loading panel.
 TEST(SaberPlaySceneTest, PauseHoldsTheBatteryAndMenuLeaves) {
     HeadlessWorld w;
+    // The loading screen's interstitial would hold the load for its length; the ads have tests of their own.
+    ads::Simulation(w.world()).SetProfile(ads::FillProfile::NoFill);
     ASSERT_TRUE(w.Load(kScene)) << w.errors();
     Light(w).OnSaberLigthShoot(true);
     w.RunFor(1);

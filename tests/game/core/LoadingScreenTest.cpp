@@ -17,9 +17,9 @@ constexpr const char* kLibrary = R"({"assets": [
     {"id": "loadingtest/SceneTitle", "kind": "Sprite", "fields": {"size": [200, 40]}},
     {"id": "loadingtest/AdTitle", "kind": "Sprite", "fields": {"size": [420, 120]}}]})";
 
-// A store-like scene with a Loading behaviour and, when asked, the ad hub stand-in.
+// A store-like scene with a Loading behaviour and the ad hub.
 constexpr const char* kStoreScene = R"({"objects": [
-    {"name": "Ads", "components": [{"type": "MobAdsNetwork"}]},
+    {"name": "Ads", "components": [{"type": "MobAdsNetwork", "fields": {"PackageName": "com.fangforge.game", "nativeAdUsed": false}}]},
     {"name": "Loader", "components": [{"type": "Loading", "fields": {
         "LoadingObj": "/Canvas/Panel", "LoadingTitile": "/Canvas/Panel/Title", "LoadingAd": "loadingtest/AdTitle"}}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "addons/ads_sim/AdSimulation.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace ff::game::test {
@@ -56,12 +58,10 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
         playerRefs += sep + "\"/Players/Player" + std::to_string(i) + "\"";
     }
     // The ad hub stays through scene loads, so it has a root of its own.
-    std::string json = R"({"objects": [)" +
-                       std::string(options.adHub
-                                       ? R"({"name": "Ads", "components": [{"type": "MobAdsNetwork"}]},)"
-                                       : "") +
-                       R"(
-  {"name": "Manager", "components": [{"type": "gameManager", "fields": {
+    std::string json = R"({"objects": [
+  )" + std::string(options.adHub ? R"({"name": "Ads", "components": [{"type": "MobAdsNetwork", "fields": {
+    "PackageName": "com.fangforge.game", "nativeAdUsed": false}}]},
+  )" : "") + R"({"name": "Manager", "components": [{"type": "gameManager", "fields": {
     "gamePlayTime": "/Canvas/HUD/TimeUi/Timer",
     "CoinsCountTxt": "/Canvas/HUD/Coins",
     "TotalCoinsCountTxt": "/Canvas/Dialogs/Complete/Total",
@@ -139,6 +139,8 @@ GunLevelWorld::GunLevelWorld(GunLevelOptions options) : options_(std::move(optio
     EXPECT_TRUE(problems.empty()) << hw_.errors();
     hw_.SetReachability(options_.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
                                            : NetworkReachability::NotReachable);
+    // The level's own timing is what these tests look at: the networks answer, with nothing.
+    ads::Simulation(hw_.world()).SetProfile(options_.adFill);
     hw_.AddScene(kScene, SceneJson(options_));
 }
 

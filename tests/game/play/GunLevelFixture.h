@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "addons/ads_sim/FillProfile.h"
 #include "engine/platform/Application.h"
 #include "game/play/gameManager.h"
 #include "tests/support/HeadlessWorld.h"
@@ -18,7 +19,8 @@ struct StoryLevel {
 struct GunLevelOptions {
     std::vector<StoryLevel> levels;  // empty: ten short levels without a time limit
     int players = 2;
-    bool adHub = true;  // a MobAdsNetwork stand-in in the scene
+    bool adHub = true;  // the ad hub in the scene, on an object of its own (it outlives the scene)
+    ads::FillProfile adFill = ads::FillProfile::NoFill;  // what the ad networks answer
     bool reachable = true;
     int levelChildren = -1;         // children of the level root; -1: one per level
     int storyTexts = -1;            // entries of StoryTxt; -1: one per level

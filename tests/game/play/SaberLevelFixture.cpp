@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "addons/ads_sim/AdSimulation.h"
 
 namespace ff::game::test {
 
@@ -43,7 +44,8 @@ std::string SaberLevelWorld::SceneJson(const SaberLevelOptions& options) {
   {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 5}}]},
   {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
   {"prefab": "prefabs/SoundsManager"},
-  {"name": "Manager", "components": [{"type": "MobAdsNetwork"}, {"type": "SaberGameManager", "fields": {
+  {"name": "Ads", "components": [{"type": "MobAdsNetwork", "fields": {"PackageName": "com.fangforge.game", "nativeAdUsed": false}}]},
+  {"name": "Manager", "components": [{"type": "SaberGameManager", "fields": {
     "LoadingAd": "saberleveltest/LoadingAd",
     "LoadingTitile": "/Canvas/Loading/Title",
     "hud": "/Canvas/HUD",
@@ -99,6 +101,8 @@ SaberLevelWorld::SaberLevelWorld(SaberLevelOptions options) : options_(std::move
     EXPECT_TRUE(problems.empty()) << hw_.errors();
     hw_.SetReachability(options_.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
                                            : NetworkReachability::NotReachable);
+    // The level's own timing is what these tests look at: the networks answer, with nothing.
+    ads::Simulation(hw_.world()).SetProfile(ads::FillProfile::NoFill);
     hw_.AddScene(kScene, SceneJson(options_));
 }
 

@@ -14,8 +14,8 @@ struct SaberLevelOptions {
     bool reachable = true;
 };
 
-// The saber level scene written small: the sound manager's prefab, the manager with an ad hub
-// stand-in, the light controller (blades extending in 0.2 s) with its ignition source, an
+// The saber level scene written small: the sound manager's prefab, the ad hub on an object of
+// its own (it outlives the scene; its networks answer with nothing), the manager, the light controller (blades extending in 0.2 s) with its ignition source, an
 // orthographic camera, one saber per index (a blade with a LightInstance and one mesh), the
 // gauge and the colour image, the dialogs (pause, failed with a revive button, revive offer
 // with the watch-video button, the video question, no-connection, the reward notice) and the
