@@ -266,12 +266,12 @@ void WeaponLauncher::LaunchProjectile(const Vector3& position) {
     const Vector3 direction = transform().forward() + offset / 100.0f;
     GameObject* shot = Place(*Missile, position, Quaternion::LookRotation(direction), 0);
     if (shot == nullptr) return;
-    for (Damage* damage : shot->GetComponentsInChildren<Damage>(true)) {
-        damage->Owner = Owner;
-        damage->Target = target;
-        damage->TargetTag = TargetTag;
-        damage->IgnoreTag = IgnoreTag;
-    }
+    Damage::ForEachIn(*shot, [this](Damage& damage) {
+        damage.Owner = Owner;
+        damage.Target = target;
+        damage.TargetTag = TargetTag;
+        damage.IgnoreTag = IgnoreTag;
+    });
     if (RigidbodyProjectile) {
         if (Rigidbody* body = shot->GetComponent<Rigidbody>()) {
             if (const GameObject* owner = Owner.get())
