@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ScreenOverlay.h"
 #include "game/core/PrefKeys.h"
 #include "game/play/gameManager.h"
 #include "game/weapons/ShootController.h"
@@ -210,6 +211,41 @@ void WeaponLauncher::FixedUpdate() {
     }
     AimPoint = ray.origin + ray.direction.normalized() * range;
     AimObject = nullptr;
+}
+
+void WeaponLauncher::LateUpdate() {
+    if (!OnActive || CurrentCamera.get() == nullptr) return;
+    if (Seeker && ShowHUD) {
+        // Every candidate the lock-on could take within the cone and range, and the one held.
+        const Vector3 from = transform().position();
+        const Vector3 forward = transform().forward();
+        GameObject* locked = target.get();
+        if (WeaponSystem::instance && TargetLockOnTexture) {
+            for (const std::string& tag : TargetTag) {
+                for (GameObject* candidate : WeaponSystem::instance->FindTargets(tag)) {
+                    if (candidate == locked) continue;
+                    Vector3 direction;
+                    const float distance = DirectionTo(from, *candidate, direction);
+                    if (distance < DistanceLock && Vector3::Dot(direction, forward) >= AimDirection)
+                        Mark(TargetLockOnTexture.get(), candidate->transform().position());
+                }
+            }
+        }
+        if (locked != nullptr) Mark(TargetLockedTexture.get(), locked->transform().position());
+    }
+    if (ShowCrosshair) {
+        crosshairPos = CurrentCamera->WorldToScreenPoint(AimPoint);
+        Mark(CrosshairTexture.get(), AimPoint);
+    }
+}
+
+void WeaponLauncher::Mark(Texture* texture, const Vector3& world, const Color& tint) {
+    if (texture == nullptr) return;
+    const Vector3 at = CurrentCamera->WorldToScreenPoint(world);
+    if (!(at.z > 0)) return;
+    const auto w = static_cast<float>(texture->width);
+    const auto h = static_cast<float>(texture->height);
+    Overlay::DrawTexture({at.x - w / 2, at.y - h / 2, w, h}, texture, tint);
 }
 
 void WeaponLauncher::Shoot() {
