@@ -10,6 +10,10 @@
 
 namespace ff {
 
+namespace {
+constexpr int kIgnoreRaycastLayer = 2;
+}  // namespace
+
 FF_REGISTER(Projectile) { t.FF_FIELD(Speed).FF_FIELD(LifeTime); }
 
 void Projectile::Awake() { body_ = GetComponent<Rigidbody>(); }
@@ -49,22 +53,30 @@ bool Projectile::FlewFreely(const Rigidbody& body, const Vector3& moved) const {
 
 bool Projectile::Sweep(const Vector3& from, const Vector3& direction, float length, RaycastHit& hit) {
     ++sweeps_;
+    // The ray would meet the shot's own collider first (the body is ahead of where the path
+    // starts): out of the query for the sweep, so one ray does.
+    GameObject& self = gameObject();
+    const int layer = self.layer();
+    self.SetLayer(kIgnoreRaycastLayer);
     Vector3 at = from;
     float left = length;
-    // Skip what the shot passes through (its own collider, its owner, ignored tags, shots).
+    bool found = false;
+    // Skip what the shot passes through (its owner, ignored tags, other shots).
     for (int tries = 0;
          tries < 8 && Physics::Raycast(at, direction, hit, left, layerMask, QueryTriggerInteraction::Ignore);
          ++tries) {
         GameObject* struck = hit.gameObject();
-        if (struck != nullptr && struck != &gameObject() && !Ignores(*struck) &&
-            struck->GetComponent<Projectile>() == nullptr)
-            return true;
+        if (struck != nullptr && struck != &self && !Ignores(*struck) && struck->GetComponent<Projectile>() == nullptr) {
+            found = true;
+            break;
+        }
         const float advance = hit.distance + 1e-3f;
         at = at + direction * advance;
         left -= advance;
         if (left <= 0) break;
     }
-    return false;
+    self.SetLayer(layer);
+    return found;
 }
 
 void Projectile::FixedUpdate() {
