@@ -148,6 +148,9 @@ TEST(AimersTest, CustomLookAtHoldsItsAimWithinTheLimits) {
         {R"("xMin": -60, "xMax": 60, "yMin": -60, "yMax": 60)", {0, 0, 10}, 0, 0},
         {R"("xMin": -60, "xMax": 60, "yMin": -60, "yMax": 60)", {-10, 0, 10}, 0, -45},
         {"", {10, 0, 0}, 0, 0},
+        // Straight behind, the look's w is 0: the clamp's division must not leave the aim
+        // undefined.
+        {R"("xMin": -60, "xMax": 60, "yMin": -60, "yMax": 60)", {0, 0, -10}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limits);
