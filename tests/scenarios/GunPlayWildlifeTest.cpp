@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/render/Screen.h"
@@ -120,6 +121,24 @@ TEST(GunPlayWildlifeTest, EachLevelsWildlifeComesAliveOnItsOwnGround) {
         EXPECT_EQ(l.w.errors(), "");
     }
     EXPECT_GE(flights, 1);
+}
+
+// The marsh's dyke joined the mesh when the level came on: its crest is walkable ground
+// three quarters of a metre up, which the boar's body leans to as it crosses.
+TEST(GunPlayWildlifeTest, TheMarshDykeIsGroundTheBoarCanWalkAndLeanOn) {
+    Wild l(7);
+    l.w.Step(0.02);
+    NavMeshHit crest, flat;
+    ASSERT_TRUE(NavMesh::SamplePosition({13, 2, 9}, crest, 3, 1));
+    EXPECT_GT(crest.position.y, 0.6f);
+    ASSERT_TRUE(NavMesh::SamplePosition({22, 2, 9}, flat, 3, 1));
+    EXPECT_LT(flat.position.y, 0.2f);
+
+    Animal_AI& boar = *l.w.Get<Animal_AI>(l.root + "/Wildlife/Boar");
+    boar.myNavAgent->Warp({11.5f, 0.5f, 9});
+    boar.myNavAgent->SetDestination({11.5f, 0.5f, 12});
+    l.w.Step(0.02, 5);
+    EXPECT_GT(Vector3::Angle(boar.transform().up(), Vector3::up), 10) << "leaning to the slope";
 }
 
 // On the pasture the player startles a boar: it runs for the thicket at full speed, and is
