@@ -31,10 +31,13 @@ struct NavMeshTriangle {
 
 // The world's navigation mesh and its agents. The mesh is baked when a scene has loaded (from
 // the NavMeshStatic markers, with the scene's NavMeshSettings or the defaults) and whenever
-// asked. Bakes are kept in files (by default in a "navmesh" folder beside a persistent
+// asked. A marker switched on or off later (a level of the scene coming on) makes the mesh
+// stale: it is baked again before the next query or agent step, once however many markers
+// changed. Bakes are kept in files (by default in a "navmesh" folder beside a persistent
 // preference file; none with preferences in memory), named by a hash of the geometry and the
 // settings, so a level loaded again with the same input reads its mesh instead of baking it.
-// The folder is kept under a size cap, oldest first; a damaged file is baked and written again. Agents move after the routines of a frame, before LateUpdate, in scaled time, so
+// The folder is kept under a size cap, oldest first; a damaged file is baked and written
+// again. Agents move after the routines of a frame, before LateUpdate, in scaled time, so
 // cameras that follow them in LateUpdate see where they are.
 class NavMeshSystem final : public WorldSystem {
 public:
@@ -52,8 +55,11 @@ public:
     // The triangles Bake() would use now.
     [[nodiscard]] NavMeshGeometry CollectGeometry() const;
     [[nodiscard]] NavMeshBuildSettings SceneSettings() const;
+    // The markers changed since the last bake; the next use of the mesh bakes it again.
+    void MarkStale() { stale_ = true; }
+    [[nodiscard]] bool stale() const { return stale_; }
 
-    [[nodiscard]] bool empty() const { return mesh_ == nullptr; }
+    [[nodiscard]] bool empty() const { return Fresh() == nullptr; }
     [[nodiscard]] int polygonCount() const;
     [[nodiscard]] int bakeCount() const { return bakes_; }
     // Bakes read back from the kept files.
@@ -84,8 +90,11 @@ public:
     [[nodiscard]] int pathSearches() const { return searches_; }
     void CountPathSearch() { ++searches_; }
     // Bumped by each bake: agents seated on an older mesh seat themselves again.
-    [[nodiscard]] int meshVersion() const { return version_; }
-    [[nodiscard]] detail::DetourMesh* mesh() const { return mesh_.get(); }
+    [[nodiscard]] int meshVersion() const {
+        (void)Fresh();
+        return version_;
+    }
+    [[nodiscard]] detail::DetourMesh* mesh() const { return Fresh(); }
     [[nodiscard]] World& world() const { return world_; }
 
     void AddAgent(NavMeshAgent& agent);
@@ -96,6 +105,10 @@ public:
     void AfterRoutines() override;
 
 private:
+    // The mesh, baked again first when it is stale. Queries are const to their callers; the
+    // bake they may cause is the system catching up with its markers, not a change they make.
+    detail::DetourMesh* Fresh() const;
+
     World& world_;
     std::unique_ptr<detail::DetourMesh> mesh_;
     NavMeshBuildSettings settings_;
@@ -108,6 +121,7 @@ private:
     int cachedBakes_ = 0;
     int version_ = 0;
     int searches_ = 0;
+    bool stale_ = false;
 };
 
 }  // namespace ff
