@@ -146,6 +146,21 @@ TEST(EnemyPatrolTest, AStandingCreatureInTheAirStillFallsAndTurnsTheLongWay) {
     EXPECT_NEAR(f.body().eulerAngles().y, 180, 1.0f);  // 350 + (10 - 350) / 2
 }
 
+// A creature without clips, controller or collider, and a chaser without a player, run on
+// quietly: no clip requests, no ground (so its fall speed grows), and only the countdown.
+TEST(EnemyPatrolTest, MissingPartsAreSkippedNotFatal) {
+    HeadlessWorld w;
+    w.AddScene("Bare", R"({"objects": [{"name": "Ghost", "components": [{"type": "Enemy"},
+        {"type": "EnemyHealth"}, {"type": "FollowPlayer", "fields": {"EnemyHealth": "/Ghost"}}]}]})");
+    ASSERT_TRUE(w.Load("Bare")) << w.errors();
+    w.Step(kStep, 30);
+    Enemy& enemy = *w.Get<Enemy>("/Ghost");
+    EXPECT_FALSE(enemy.grounded());
+    EXPECT_LT(enemy.fallVelocity(), 0);
+    EXPECT_LT(w.Get<FollowPlayer>("/Ghost")->timeElapsed(), -0.4f);
+    EXPECT_EQ(w.errors(), "");
+}
+
 // ---- the chase ----
 
 // Nearer than minDistance along the mesh, the patrol goes off and the agent runs; at or
