@@ -2,7 +2,8 @@
 // chasing the player as it circles among them (their patrols, chases, agents, path queries,
 // controllers and clips), against the same wood without them, frame by frame in one run:
 // each iteration steps both worlds one 1/60 s frame. creatures_ms is what the wolves add to
-// a frame; most_paths the most path searches one frame made.
+// a frame; most_paths the most path searches one frame made, most_chaser_paths the most of
+// them the chasers asked for (the budget's limit), the rest being the agents' own re-seats.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,20 +83,23 @@ void BM_WoodWithAndWithout100Wolves(benchmark::State& state) {
     Wood100 pack(100);
     NavMeshSystem& nav = pack.world.GetSystem<NavMeshSystem>();
     double withoutSum = 0, withSum = 0;
-    int most = 0;
+    int most = 0, mostAsked = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         withoutSum += bare.Frame();
         const int before = nav.pathSearches();
         withSum += pack.Frame();
         most = std::max(most, nav.pathSearches() - before);
+        pack.world.MakeCurrent();
+        mostAsked = std::max(mostAsked, game::PathBudget::searchesThisFrame());
         ++frames;
     }
     const double n = static_cast<double>(frames);
     state.counters["bare_ms"] = 1000 * withoutSum / n;
     state.counters["pack_ms"] = 1000 * withSum / n;
     state.counters["creatures_ms"] = 1000 * (withSum - withoutSum) / n;
-    state.counters["most_paths"] = most;
+    state.counters["most_paths"] = most;             // every search of a frame
+    state.counters["most_chaser_paths"] = mostAsked;  // those the chasers asked for
     state.counters["path_limit"] = game::PathBudget::kPathsPerFrame;
     state.counters["agents"] = nav.agentCount();
 }
