@@ -61,7 +61,11 @@ void FollowPlayer::Chase() {
     }
     if (d <= agent.stoppingDistance && TimeElapsed < 0) {
         TimeElapsed = kAttackPause;
-        if (AnimationObject) AnimationObject->Play("Attack");
+        if (AnimationObject) {
+            AnimationObject->Play("Attack");
+            // Between bites it stands and breathes rather than hold the bite's last pose.
+            AnimationObject->PlayQueued("Idle");
+        }
         if (AudioSource* source = GetComponent<AudioSource>(); source != nullptr && AttackSound) {
             source->PlayOneShot(AttackSound.get());
         }
