@@ -25,8 +25,14 @@ AdCallback Bind(Behaviour& screen, const OperationInfo* op) {
 
 bool RequestRewardedVideo(AdCallback success, AdCallback fail, AdCallback unavailable) {
     if (!MobAdsNetwork::Reachable()) return false;
-    if (MobAdsNetwork::instance)
+    if (MobAdsNetwork::instance) {
         MobAdsNetwork::instance->ShowRewardedAd(std::move(success), std::move(fail), std::move(unavailable));
+    } else if (unavailable) {
+        // Without a hub there is no video to be had: said at once, as when no network has one.
+        unavailable();
+    } else {
+        fail();
+    }
     return true;
 }
 

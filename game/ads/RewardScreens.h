@@ -29,8 +29,9 @@ struct RewardScreen {
 };
 
 // The yes of a screen's rewarded offer: online, the ad hub is asked for a video with these
-// callbacks (a scene without a hub asks nothing) and the result is true; offline the result is
-// false and nothing is asked, so the screen says there is no connection.
+// callbacks and the result is true (a scene without a hub has no video: `unavailable`, or else
+// `fail`, answers at once); offline the result is false and nothing is asked, so the screen
+// says there is no connection.
 bool RequestRewardedVideo(AdCallback success, AdCallback fail, AdCallback unavailable = {});
 
 // The first screen of `order` that lives in the world, or nothing. A name this program has
