@@ -364,6 +364,41 @@ TEST(AdHandOverTest, TheSaberLevelsRewardedRequestReachesTheSecondNetwork) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+struct QuietCase {
+    const char* label;
+    std::string_view scene;
+    double seconds;
+};
+
+// Ads come only at the moments the game names: none at launch before the first screen, none
+// on the menus or the stores, none while a level is played, and a rewarded video only after a
+// yes. Everything fills here, so any ad asked for would show.
+TEST(AdEtiquetteTest, NoAdShowsUnasked) {
+    const QuietCase cases[] = {
+        {"launch, splash and menu", "01_Splash", 8},
+        {"character store", scenes::kGunSelection, 5},
+        {"saber store", scenes::kSaberSelection, 5},
+        {"a gun level played", scenes::kGunPlay, 20},
+        {"the saber level played", scenes::kSaberPlay, 8},
+    };
+    for (const QuietCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        HeadlessWorld w;
+        w.world().prefs().SetInt(keys::FirstPlay, 1);
+        w.world().prefs().SetInt(keys::Level_Number, 2);  // a timed level, with its demo played
+        w.world().prefs().SetInt(keys::Demo, 1);
+        w.world().prefs().SetInt(keys::Privacy, 1);
+        ASSERT_TRUE(w.Load(std::string(c.scene))) << w.errors();
+        for (double t = 0; t < c.seconds; t += 0.05) {
+            w.Step(0.05);
+            ASSERT_FALSE(ads::Simulation(w.world()).overlay().presenting()) << "after " << t << " s";
+        }
+        for (const char* line : {"RewardedAdOpening event received", "MobAdsNetwork: rewarded video requested",
+                                 "MobAdsNetwork: interstitial requested"})
+            EXPECT_EQ(w.log().Count(line), 0u) << line;
+    }
+}
+
 std::vector<Case> AllCases() {
     std::vector<Case> out;
     int n = 0;
