@@ -167,8 +167,13 @@ void gameManager::Start() {
 
     AudioListener::SetVolume(1);
     OK_Objective();
+    // Which hunter plays it, as the store equipped it.
+    const int equipped = Prefs::GetInt(keys::EquipedItem);
+    const bool hasPlayer = equipped >= 0 && static_cast<std::size_t>(equipped) < Player.size() &&
+                           Player[static_cast<std::size_t>(equipped)];
     Debug::Log("Level " + std::to_string(LevelNumber + 1) + " of " + std::to_string(AllLevelsData.size()) +
-               " starts: " + FirstWords(objective_text_, 6));
+               " starts: " + FirstWords(objective_text_, 6) + " (" +
+               (hasPlayer ? Player[static_cast<std::size_t>(equipped)]->name() : "no player") + ")");
 
     Flow::StartMusic(*this);
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
