@@ -218,5 +218,35 @@ TEST(GunPlaySceneTest, ABadSaveIsLoggedAndThePauseDialogStillLeadsOut) {
     EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
 }
 
+// The quarry's pit offers the revive; a video watched from its dialog closes the dialog and
+// stops its countdown, so the level plays on rather than failing seconds after the video.
+TEST(GunPlaySceneTest, AReviveWatchedForInThePitPlaysOn) {
+    HeadlessWorld w;
+    w.world().prefs().SetInt(keys::FirstPlay, 1);
+    w.world().prefs().SetInt(keys::Level_Number, 6);
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    w.RunFor(1.5, 0.05);  // the networks start and preload
+    gameManager& m = Manager(w);
+    GameObject* pit = w.Find("/Levels/GunLevels/Level6/Hazards/Pit");
+    GameObject* player = w.Find("/Players/Player0");
+    ASSERT_TRUE(pit != nullptr && player != nullptr);
+    player->transform().SetPosition(pit->transform().position());
+    w.RunFor(1.3, 0.05);
+    ASSERT_TRUE(w.Active("/Canvas/Dialogs/Revive"));
+    EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
+    w.PressButton("/Canvas/Dialogs/Revive/WatchVideo");
+    w.PressButton("/Canvas/Dialogs/PermissionForAd/Yes");
+    w.Step(0.05);
+    ASSERT_TRUE(ads::Simulation(w.world()).overlay().presenting());
+    w.RunFor(ads::Simulation(w.world()).overlay().secondsLeft() + 0.3, 0.05);
+    EXPECT_TRUE(m.Revived);
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/Revive"));
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/PermissionForAd"));
+    EXPECT_TRUE(w.Active("/Canvas/HUD"));
+    w.RunFor(12, 0.05);
+    EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
 }  // namespace
 }  // namespace ff::game
