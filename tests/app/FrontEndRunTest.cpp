@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/PrefKeys.h"
+#include "game/frontend/Experience.h"
 #include "tests/support/HeadlessWorld.h"
 
 // The player from its first scene, headless, on the game's real scenes, replaying input
@@ -34,6 +35,9 @@ protected:
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // Each run is a new start of the program: what the game keeps for one run of the app
+        // begins afresh, as it does when ctest runs each test on its own.
+        game::Experience::IsOnce = false;
     }
     void TearDown() override { fs::remove_all(dir_); }
 
