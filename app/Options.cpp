@@ -73,7 +73,8 @@ void AddPath(CLI::App& cli, const std::string& name, std::string& target, const 
     cli.add_option_function<std::string>(
            name,
            [&target, name, kind](const std::string& text) {
-               if (text.empty()) throw CLI::ValidationError(name, std::string("needs a ") + kind + ", not \"\"");
+               if (text.empty())
+                   throw CLI::ValidationError(name, std::string("needs a ") + kind + ", not \"\"");
                target = text;
            },
            help)
@@ -116,14 +117,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
            "--seed",
            [&o](const std::string& text) {
                if (!Whole(text, o.seed))
-                   throw CLI::ValidationError("--seed", "'" + text + "' is not a whole number from 0 to 2^64-1");
+                   throw CLI::ValidationError("--seed",
+                                              "'" + text + "' is not a whole number from 0 to 2^64-1");
            },
            "Seed for the random numbers (decimal digits)")
         ->type_name("N");
     cli.add_flag("--offline", o.offline, "Report no network");
-    cli.add_option("--ads", o.ads,
-                   "What the simulated ad networks answer: fill (everything loads), nofill (no load "
-                   "fills), slow (loads take seconds), flaky (some loads and shows fail), offline (no network)")
+    cli.add_option(
+           "--ads", o.ads,
+           "What the simulated ad networks answer: fill (everything loads), nofill (no load "
+           "fills), slow (loads take seconds), flaky (some loads and shows fail), offline (no network)")
         ->check(CLI::IsMember({"fill", "nofill", "slow", "flaky", "offline"}))
         ->type_name("PROFILE");
     cli.add_flag("-v,--verbose", o.verbose, "Print debug lines of the log too, and start-up timings");
@@ -136,8 +139,10 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
            "Window (or headless picture) size WIDTHxHEIGHT in pixels (default 540x960)")
         ->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-    cli.add_flag("--fps", o.showFps, "Show the rate of frames drawn (and of still frames skipped) in a corner");
-    cli.add_flag("--gizmos", o.gizmos, "Draw the debug gizmos and lines of the scene (markers, paths, colliders)");
+    cli.add_flag("--fps", o.showFps,
+                 "Show the rate of frames drawn (and of still frames skipped) in a corner");
+    cli.add_flag("--gizmos", o.gizmos,
+                 "Draw the debug gizmos and lines of the scene (markers, paths, colliders)");
     cli.add_option_function<std::string>(
            "--input",
            [&o](const std::string& text) {

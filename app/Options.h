@@ -36,7 +36,7 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     bool showFps = false;
-    bool gizmos = false;  // draw the debug gizmos (and the other debug lines) over the scene
+    bool gizmos = false;      // draw the debug gizmos (and the other debug lines) over the scene
     std::string inputScript;  // timed input events to replay; empty = none
     std::vector<ScreenshotRequest> screenshots;
 };

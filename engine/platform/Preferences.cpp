@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <ctime>
+#include <exception>
 #include <limits>
 #include <map>
 #include <optional>
@@ -39,7 +39,6 @@ constexpr int kKindFloat = 1;
 constexpr int kSchemaVersion = 1;
 // While commits keep failing, repeat the error only every this many attempts (~5 s at 60 fps).
 constexpr int kFailureReportInterval = 300;
-
 
 std::string Quoted(const fs::path& path) {
     // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string&&.
@@ -232,7 +231,7 @@ private:
     Status ReadOnly(const fs::path& file, std::string& reason);
     void CarryOnWithout(const fs::path& file, const std::string& reason);
     void GiveUpOnFile(const std::string& why);
-    bool Reconnect(bool now);
+    bool Reconnect(bool now, std::chrono::milliseconds wait);
 
     // The steps of OpenDatabase(): each returns Ok, or has closed the database and says why in
     // `reason`.
@@ -264,6 +263,7 @@ private:
     bool valuesKnown_ = false;
     std::string lastError_;  // why the latest attempt to save failed, for the closing line
     Clock::time_point nextAttempt_{};
+    std::chrono::milliseconds connectWait_{options_.wait};  // for a lock, while opening
     std::size_t unsavedAtClose_ = 0;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -428,7 +428,8 @@ Preferences::Impl::Status Preferences::Impl::ReadOnly(const fs::path& file, std:
     return status;
 }
 
-Preferences::Impl::Status Preferences::Impl::OpenDatabase(const fs::path& file, bool load, std::string& reason) {
+Preferences::Impl::Status Preferences::Impl::OpenDatabase(const fs::path& file, bool load,
+                                                          std::string& reason) {
     existedAtOpen_ = Exists(file);
     if (!existedAtOpen_) valuesKnown_ = true;  // a new file: nothing in it to miss
     Status status = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
@@ -463,8 +464,8 @@ Preferences::Impl::Status Preferences::Impl::Connect(const fs::path& file, int f
     // Until the file has proved readable, closing must not delete a -wal beside it: that may
     // hold the newest writes, and it goes aside with the file.
     KeepWalOnClose(true);
-    // At start-up a wait for another writer is fine; at the end of a frame it is not.
-    sqlite3_busy_timeout(db_, static_cast<int>(options_.wait.count()));
+    // At start-up and at the end a wait for another writer is fine; within a frame it is not.
+    sqlite3_busy_timeout(db_, static_cast<int>(connectWait_.count()));
     // The file is outside data: nothing in it may run code or change how our statements behave.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -528,7 +529,8 @@ Preferences::Impl::Status Preferences::Impl::UseWriteAheadLog(const fs::path& fi
     const std::string journal(wal.Text(0));
     wal.Finish();
     if (journal != "wal")
-        log_->Warning("Preferences file " + Quoted(file) + " stays in journal mode '" + LogText(journal) + "'");
+        log_->Warning("Preferences file " + Quoted(file) + " stays in journal mode '" + LogText(journal) +
+                      "'");
     int rc = SQLITE_OK;
     if (!Exec("PRAGMA synchronous=NORMAL", rc)) return Fail(rc, "configuring", reason);
     // Folding the log back takes milliseconds (it waits for the disk): never by itself inside a
@@ -658,21 +660,26 @@ void Preferences::Impl::FoldLog(int checkpoint) {
                       LogText(sqlite3_errmsg(db_)) + ")");
 }
 
-// Tries the file again, at most every FileOptions::retryEvery unless `now`. The values in
-// memory stay as they are: they are the file's and this session's writes on top.
-bool Preferences::Impl::Reconnect(bool now) {
+// Tries the file again, at most every FileOptions::retryEvery unless `now`, waiting up to
+// `wait` for a lock. The values in memory stay as they are: they are the file's and this
+// session's writes on top.
+bool Preferences::Impl::Reconnect(bool now, std::chrono::milliseconds wait) {
     const Clock::time_point t = Clock::now();
     if (!now && t < nextAttempt_) return false;
     nextAttempt_ = t + options_.retryEvery;
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);  // the folder may be the part that was missing
     std::string reason;
-    if (OpenDatabase(path, false, reason) != Status::Ok) {
+    connectWait_ = wait;
+    const Status status = OpenDatabase(path, false, reason);
+    connectWait_ = options_.wait;
+    if (status != Status::Ok) {
         lastError_ = reason;
         return false;
     }
     mode = Mode::Saving;
-    log_->Info("Preferences file " + Quoted(path) + " can be written again; saving the changes kept in memory");
+    log_->Info("Preferences file " + Quoted(path) +
+               " can be written again; saving the changes kept in memory");
     return true;
 }
 
@@ -687,7 +694,7 @@ void Preferences::Impl::Commit() {
         case Mode::Closed:
             return;  // kept in memory, and counted when the session closes
         case Mode::Retrying:
-            if (!Reconnect(false)) return;
+            if (!Reconnect(false, std::chrono::milliseconds(0))) return;
             break;
         case Mode::Saving:
             break;
@@ -719,10 +726,12 @@ std::size_t Preferences::Impl::Close() {
     // Frames retry at the next frame; here there is no next one, so wait a little instead.
     const Clock::time_point deadline = Clock::now() + options_.wait;
     while (!pending.empty() && openBatches == 0 && mode != Mode::Unsaved) {
-        if (mode == Mode::Retrying) Reconnect(true);
+        const auto left =
+            std::max(std::chrono::milliseconds(0),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        if (mode == Mode::Retrying) Reconnect(true, left);
         if (mode == Mode::Saving) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            sqlite3_busy_timeout(db_, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+            sqlite3_busy_timeout(db_, static_cast<int>(left.count()));
             std::string error;
             if (RunCommit(error)) {
                 pending.clear();
@@ -731,14 +740,15 @@ std::size_t Preferences::Impl::Close() {
             lastError_ = error;
         }
         if (Clock::now() >= deadline) break;
-        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(50), deadline - Clock::now()));
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(std::chrono::milliseconds(50), deadline - Clock::now()));
     }
     unsavedAtClose_ = pending.size();
     if (unsavedAtClose_ > 0) {
         log_->Error(std::to_string(unsavedAtClose_) +
                     (unsavedAtClose_ == 1 ? " preference change" : " preference changes") +
-                    " could not be saved to " + (path.empty() ? std::string("any file") : Quoted(path)) + " (" +
-                    LogText(lastError_) + ")");
+                    " could not be saved to " + (path.empty() ? std::string("any file") : Quoted(path)) +
+                    " (" + LogText(lastError_) + ")");
     }
     Disconnect();
     mode = Mode::Closed;
@@ -761,7 +771,8 @@ std::unique_ptr<Preferences> Preferences::InMemory() {
     return std::unique_ptr<Preferences>(new Preferences(std::make_unique<Impl>()));
 }
 
-std::unique_ptr<Preferences> Preferences::OpenFile(const fs::path& file, Log& log, const FileOptions& options) {
+std::unique_ptr<Preferences> Preferences::OpenFile(const fs::path& file, Log& log,
+                                                   const FileOptions& options) {
     auto impl = std::make_unique<Impl>(log, options);
     impl->Open(file);
     return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));

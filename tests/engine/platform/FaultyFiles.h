@@ -12,10 +12,10 @@ public:
 
     enum class Fault {
         None,
-        FullDisk,    // every write fails with SQLITE_FULL
-        FailingDisk, // every read and write fails with an I/O error
-        ReadOnly,    // the database file opens for reading only
-        CannotOpen,  // no file opens, as in a folder that cannot be read
+        FullDisk,     // every write fails with SQLITE_FULL
+        FailingDisk,  // every read and write fails with an I/O error
+        ReadOnly,     // the database file opens for reading only
+        CannotOpen,   // no file opens, as in a folder that cannot be read
     };
 
     FaultyFiles();   // registers the layer (once) with no fault

@@ -83,7 +83,8 @@ TEST(PreferencesFaultTest, AStoreFaultKeepsTheSaveAndSaysWhatIsLost) {
         {"full disk at start, no save yet, freed in play", false, Set(Fault::FullDisk), kNothing, kRelease,
          "keeping changes in memory and trying again", false, 0},
         {"full disk at start, full to the end", true, Set(Fault::FullDisk), kNothing, kNothing, "", true, 1},
-        {"full disk in play, freed before the end", true, kNothing, Set(Fault::FullDisk), kRelease, "", true, 0},
+        {"full disk in play, freed before the end", true, kNothing, Set(Fault::FullDisk), kRelease, "", true,
+         0},
         {"full disk in play, full to the end", true, kNothing, Set(Fault::FullDisk), kNothing, "", true, 1},
         // Its values were never seen: writing this session's into it would replace them.
         {"failing disk at start, mended in play", true, Set(Fault::FailingDisk), kNothing, kRelease,
@@ -91,11 +92,14 @@ TEST(PreferencesFaultTest, AStoreFaultKeepsTheSaveAndSaysWhatIsLost) {
         {"read-only file", true, Set(Fault::ReadOnly), kNothing, kNothing, "the file is read-only", true, 1},
         {"read-only file made writable in play", true, Set(Fault::ReadOnly), kNothing, kRelease,
          "the file is read-only", true, 0},
-        {"file locked whole at start", true, kLockWholeFile, kNothing, kRelease, "could not be read", false, 1},
+        {"file locked whole at start", true, kLockWholeFile, kNothing, kRelease, "could not be read", false,
+         1},
         {"writes locked at start, released in play", true, kLockWrites, kNothing, kRelease, "", true, 0},
-        {"writes locked in play, released before the end", true, kNothing, kLockWrites, kRelease, "", true, 0},
+        {"writes locked in play, released before the end", true, kNothing, kLockWrites, kRelease, "", true,
+         0},
         {"writes locked to the end", true, kNothing, kLockWrites, kNothing, "", true, 1},
-        {"unreadable folder", true, Set(Fault::CannotOpen), kNothing, kNothing, "could not be read", false, 1},
+        {"unreadable folder", true, Set(Fault::CannotOpen), kNothing, kNothing, "could not be read", false,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
