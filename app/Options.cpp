@@ -67,9 +67,10 @@ void AddDecimal(CLI::App& cli, const std::string& name, double& target, double m
         ->type_name("S");
 }
 
-// Adds an option naming a file or folder; an empty value would silently mean the default.
+// Adds an option naming a folder or a scene (`kind`, shown in help as `typeName`); an empty
+// value would silently mean the default.
 void AddPath(CLI::App& cli, const std::string& name, std::string& target, const std::string& help,
-             const char* kind) {
+             const char* kind, const char* typeName) {
     cli.add_option_function<std::string>(
            name,
            [&target, name, kind](const std::string& text) {
@@ -78,7 +79,7 @@ void AddPath(CLI::App& cli, const std::string& name, std::string& target, const 
                target = text;
            },
            help)
-        ->type_name(kind == std::string("folder") ? "DIR" : "NAME");
+        ->type_name(typeName);
 }
 
 // "FILE@SECONDS": the last '@' splits, so a file name may hold one.
@@ -104,15 +105,16 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options& o, s
     cli.add_flag("--headless", o.headless,
                  "Run without a window, frames as fast as possible with a fixed step; without "
                  "--seconds it runs until the game quits");
-    AddPath(cli, "--scene", o.scene, "Start at this scene of the build list instead of the first", "scene");
+    AddPath(cli, "--scene", o.scene, "Start at this scene of the build list instead of the first", "scene",
+            "NAME");
     AddDecimal(cli, "--seconds", o.seconds, 0, kMaxSeconds,
                "Stop after this many seconds of game frames (0 to 1000000; default: until the game quits)",
                "a number of seconds from 0 to 1000000");
     AddDecimal(cli, "--step", o.step, kMinStep, kMaxStep, "Headless frame length in seconds (0.0001 to 1)",
                "a number of seconds from 0.0001 to 1");
     AddPath(cli, "--data-dir", o.dataDir, "Folder for saved preferences (default: the user's data folder)",
-            "folder");
-    AddPath(cli, "--assets", o.assetDir, "Folder with build.json, scenes and assets", "folder");
+            "folder", "DIR");
+    AddPath(cli, "--assets", o.assetDir, "Folder with build.json, scenes and assets", "folder", "DIR");
     cli.add_option_function<std::string>(
            "--seed",
            [&o](const std::string& text) {
