@@ -28,6 +28,10 @@ public:
     // Readable name for logs: a game object's path, a component's type and object.
     [[nodiscard]] virtual std::string DebugName() const;
 
+    // Called after the type catalogue wrote reflected fields straight into this object (scene
+    // data, copies), for classes that keep something worked out from their fields.
+    virtual void FieldsWritten() {}
+
 private:
     LifeTracker* tracker_ = nullptr;
 };

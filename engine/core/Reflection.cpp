@@ -137,6 +137,7 @@ void TypeInfo::CopyFields(Object* dst, Object* src, const RefRemap& remap) const
     ForEachField([&](const FieldInfo& f, const TypeInfo& owner) {
         f.type->copy(f.address(owner.Cast(dst)), f.address(owner.Cast(src)), remap);
     });
+    if (dst != nullptr) dst->FieldsWritten();
 }
 
 void TypeInfo::CopyStruct(void* dst, const void* src, const RefRemap& remap) const {

@@ -85,6 +85,14 @@ public:
     // any move to another parent. Those that mirror the pose elsewhere keep the count they
     // last saw and skip the work while it holds.
     [[nodiscard]] uint32_t changeCount() const { return changes_; }
+    // A mirror of many transforms that rarely move (the static colliders of a level) watches
+    // them, and then learns from one number that none of them changed: it counts the changes
+    // of every watched transform, in all worlds.
+    void AddWatcher() { ++watchers_; }
+    void RemoveWatcher() {
+        if (watchers_ > 0) --watchers_;
+    }
+    [[nodiscard]] static uint32_t watchedChangeCount() { return watchedChanges_; }
 
 private:
     friend class World;
@@ -96,10 +104,13 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t changes_ = 0;
+    uint32_t watchers_ = 0;
+    static inline uint32_t watchedChanges_ = 0;
 
     // Counts a change here and below.
     void Changed() {
         ++changes_;
+        if (watchers_ != 0) ++watchedChanges_;
         if (!children_.empty()) ChildrenChanged();
     }
     void ChildrenChanged();

@@ -12,6 +12,18 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // 0, 1, 2 = local x, y, z; anything else is taken as y (logged)
+    void SetRadius(float r) {
+        radius = r;
+        SettingsChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        SettingsChanged();
+    }
+    void SetDirection(int axis) {
+        direction = axis;
+        SettingsChanged();
+    }
 
     [[nodiscard]] float usedRadius() const;
     [[nodiscard]] float usedHeight() const;  // at least twice the used radius

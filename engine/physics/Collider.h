@@ -18,8 +18,22 @@ class Collider : public Behaviour {
 public:
     ~Collider() override;
 
+    // Written through the setters (or scene data) once the collider is in the world: a static
+    // collider's settings are looked at again only when some collider's setter or a data write
+    // said so. Those of colliders on bodies and of controllers are compared every step.
     bool isTrigger = false;
     Vector3 center = Vector3::zero;  // in the object's local space
+    void SetTrigger(bool trigger) {
+        isTrigger = trigger;
+        SettingsChanged();
+    }
+    void SetCenter(const Vector3& c) {
+        center = c;
+        SettingsChanged();
+    }
+    void FieldsWritten() override { SettingsChanged(); }
+    // Counts the setting changes of every collider, in all worlds.
+    [[nodiscard]] static uint32_t settingsChangeCount() { return settingsChanges_; }
 
     // The world-space box around the shape, with the transform's rotation and scale.
     [[nodiscard]] Bounds bounds() const;
@@ -44,9 +58,15 @@ public:
     static constexpr float kMinSize = 1e-3f;
     static constexpr float kMaxSize = 1e5f;
 
+protected:
+    static void SettingsChanged() { ++settingsChanges_; }
+
 private:
     friend class PhysicsWorld;
-    int slot_ = -1;  // the world's record of it, -1 when not in the world
+    static inline uint32_t settingsChanges_ = 0;
+    int slot_ = -1;
+    bool destroying_ =
+        false;  // its transform may be gone already  // the world's record of it, -1 when not in the world
 };
 
 }  // namespace ff

@@ -28,6 +28,7 @@ FF_REGISTER(CapsuleCollider) {
 
 Collider::~Collider() {
     if (slot_ >= 0) {
+        destroying_ = true;
         if (auto* pw = gameObject().world().FindSystem<PhysicsWorld>()) pw->RemoveCollider(*this);
     }
 }

@@ -9,6 +9,10 @@ class SphereCollider final : public Collider {
     FF_CLASS(SphereCollider, Collider)
 public:
     float radius = 0.5f;  // a non-positive radius is clamped
+    void SetRadius(float r) {
+        radius = r;
+        SettingsChanged();
+    }
 
     [[nodiscard]] float usedRadius() const;
     [[nodiscard]] Vector3 ScaledExtents(const Vector3& scale) const override;

@@ -28,7 +28,7 @@ void SFX_PhysicsMotion::Awake() {
         Debug::LogError("SFX_PhysicsMotion: no Rigidbody on '" + gameObject().path() + "'");
     }
     _sphereCollider = gameObject().AddComponent<SphereCollider>();
-    if (SphereCollider* sphere = _sphereCollider.get()) sphere->radius = ColliderRadius;
+    if (SphereCollider* sphere = _sphereCollider.get()) sphere->SetRadius(ColliderRadius);
     if (CollisionProvider* provider = GetComponent<CollisionProvider>()) {
         provider->Subscribe([this](const Collision&) {
             if (DestroyAfterCollision) world().Destroy(&gameObject(), DestroyAfterCollisionTimeout);

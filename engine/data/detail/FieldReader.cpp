@@ -201,6 +201,7 @@ void FieldReader::ReadFields(const TypeInfo& type, Object* instance, const Json&
         }
         ReadValue(*f->type, f->address(owner->Cast(instance)), f->label, value, where, name);
     }
+    if (instance != nullptr) instance->FieldsWritten();
 }
 
 void FieldReader::ReadStruct(const TypeInfo& type, void* address, const Json& value, const std::string& where,

@@ -261,6 +261,12 @@ struct PhysicsWorld::Impl {
     SlotList<BodyRec> bodies;
     SlotList<JointRec> joints;
     std::vector<int> pending;
+    // Colliders looked at every step: all but the statics, which are looked at only after a
+    // watched transform moved or a collider's settings were written (the counts below).
+    std::vector<int> followed;
+    bool followedStale = true;
+    uint32_t seenWatched = 0;
+    uint32_t seenSettings = 0;
     std::vector<std::pair<uint32_t, uint32_t>> ignored;  // collider id pairs, smaller first
     uint32_t nextId = 1;
 
@@ -361,6 +367,7 @@ struct PhysicsWorld::Impl {
     // Before a step: colliders whose shape changed are built again, new ones placed, and
     // moved ones put where their transforms are.
     void RefreshShapes();
+    void RefreshShape(int slot);
     void FollowTransform(ColliderRec& r);
 
     // ---------------------------------------------------------------- Bodies.cpp: bodies, the step

@@ -139,6 +139,9 @@ void PhysicsWorld::Impl::Unplace(int slot) {
         case Placement::None:
             break;
         case Placement::Static:
+            if (!r.collider->destroying_) r.collider->transform().RemoveWatcher();
+            dynamics.removeCollisionObject(r.object.get());
+            break;
         case Placement::Controller:
             dynamics.removeCollisionObject(r.object.get());
             break;
@@ -165,6 +168,7 @@ void PhysicsWorld::Impl::Unplace(int slot) {
     }
     r.object.reset();
     r.shape.reset();
+    if (r.placement != Placement::None) followedStale = true;
     r.placement = Placement::None;
     r.body = -1;
 }
@@ -230,6 +234,8 @@ void PhysicsWorld::Impl::Place(int slot) {
     } else {
         r.placement = Placement::Static;
         flags = btCollisionObject::CF_STATIC_OBJECT;
+        c.transform().AddWatcher();
+        followedStale = true;
     }
     if (r.key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
@@ -263,28 +269,45 @@ void PhysicsWorld::Impl::FlushPending() {
 }
 
 void PhysicsWorld::Impl::RefreshShapes() {
-    for (auto it = colliders.begin(); it != colliders.end(); ++it) {
-        ColliderRec& r = *it;
-        const int slot = static_cast<int>(it.index());
-        if (r.placement == Placement::None) {
-            if (r.offWorld) MarkPending(slot);
-            continue;
-        }
-        // An unmoved transform keeps its scale; unchanged settings then keep the shape.
-        const uint32_t changes = r.transform->changeCount();
-        const bool moved = changes != r.seen;
-        const ColliderRec::Settings now = SettingsOf(*r.collider, r.key.kind);
-        if (!moved && now == r.settings) continue;
-        r.settings = now;
-        if (!(KeyOf(*r.collider, r.controller, r.key.kind, moved ? nullptr : &r.key.scale) == r.key)) {
-            Replace(slot);  // placed again below, at its pose of now
-            continue;
-        }
-        if (!moved) continue;
-        r.seen = changes;
-        if (r.placement != Placement::Child) FollowTransform(r);
+    const uint32_t watched = Transform::watchedChangeCount();
+    const uint32_t settings = Collider::settingsChangeCount();
+    if (followedStale || watched != seenWatched || settings != seenSettings) {
+        seenWatched = watched;
+        seenSettings = settings;
+        for (auto it = colliders.begin(); it != colliders.end(); ++it)
+            RefreshShape(static_cast<int>(it.index()));
+    } else {
+        for (const int slot : followed)
+            if (colliders.IsLive(static_cast<uint32_t>(slot))) RefreshShape(slot);
     }
     FlushPending();
+    if (followedStale) {
+        followed.clear();
+        for (auto it = colliders.begin(); it != colliders.end(); ++it)
+            if (it->placement != Placement::Static) followed.push_back(static_cast<int>(it.index()));
+        followedStale = false;
+    }
+}
+
+void PhysicsWorld::Impl::RefreshShape(int slot) {
+    ColliderRec& r = Rec(slot);
+    if (r.placement == Placement::None) {
+        if (r.offWorld) MarkPending(slot);
+        return;
+    }
+    // An unmoved transform keeps its scale; unchanged settings then keep the shape.
+    const uint32_t changes = r.transform->changeCount();
+    const bool moved = changes != r.seen;
+    const ColliderRec::Settings now = SettingsOf(*r.collider, r.key.kind);
+    if (!moved && now == r.settings) return;
+    r.settings = now;
+    if (!(KeyOf(*r.collider, r.controller, r.key.kind, moved ? nullptr : &r.key.scale) == r.key)) {
+        Replace(slot);  // placed again below, at its pose of now
+        return;
+    }
+    if (!moved) return;
+    r.seen = changes;
+    if (r.placement != Placement::Child) FollowTransform(r);
 }
 
 // Statics, triggers on bodies and controllers are put where their transforms are.
@@ -312,6 +335,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.id = I.nextId++;
     collider.slot_ = slot;
     I.MarkPending(slot);
+    I.followedStale = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -325,6 +349,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     I.DropPairs(id);
     std::erase_if(I.ignored, [id](const auto& p) { return p.first == id || p.second == id; });
     I.colliders.EraseAt(static_cast<uint32_t>(slot));
+    I.followedStale = true;
     collider.slot_ = -1;
 }
 

@@ -104,9 +104,9 @@ TEST(Triggers, FlippingTheTriggerFlagWhileTouchingEndsOneKindAndStartsTheOther) 
     Rigidbody* ball = f.Ball("Ball", {0, 0.5f, 0}, 0.25f);
     auto* ballProbe = ball->gameObject().AddComponent<PhysProbe>();
     f.Steps(20);  // resting on the floor inside the pad
-    pad->isTrigger = false;
+    pad->SetTrigger(false);
     f.Steps(20);  // now a solid block: the ball is pushed out on top
-    pad->isTrigger = true;
+    pad->SetTrigger(true);
     f.Steps(20);
     const std::vector<std::string> expected{"TriggerEnter:Ball", "TriggerExit:Ball", "CollisionEnter:Ball",
                                             "CollisionExit:Ball", "TriggerEnter:Ball"};

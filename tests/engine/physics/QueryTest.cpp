@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -128,6 +129,72 @@ TEST(OverlapSphere, FindsWhatTouchesTheSphereWithMaskAndTriggers) {
     EXPECT_EQ(names(Physics::OverlapSphere({1, 0, 0}, 0.6f)), (std::vector<std::string>{"Ball"}));
     EXPECT_TRUE(Physics::OverlapSphere({4, 0, 0}, 1.0f, Layers::GetMask({"Water"})).empty());
     EXPECT_TRUE(Physics::OverlapSphere({0, 30, 0}, 1.0f).empty());
+}
+
+// The prop's box switched off for a shape of another kind, in the world for a few steps.
+template <class T>
+T* Swapped(PhysicsFixture& f, Collider& box) {
+    box.SetEnabled(false);
+    auto* shape = box.gameObject().AddComponent<T>();
+    f.Steps(3);
+    return shape;
+}
+
+// A static collider's settings written once it is in the world, through a setter or as data
+// (the type catalogue writing fields over it), are what the world uses at the next step, also
+// after steps in which nothing changed.
+TEST(Queries, StaticShapesChangedAfterPlacingAreSeenAtTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsFixture&, Collider&)> change;
+        float distance;  // of the hit along the ray after the change; < 0: none
+    };
+    // The ray runs along +x from x = -10 towards a static at the origin, its near face at -0.5.
+    auto dataWrite = [](PhysicsFixture& f, Collider& target) {
+        GameObject* source = f.Object("Source", {0, 50, 0});
+        source->SetActive(false);
+        auto* box = source->AddComponent<BoxCollider>();
+        box->size = {4, 1, 1};
+        box->center = {-1, 0, 0};
+        TypeOf<BoxCollider>().CopyFields(&target, box, nullptr);
+    };
+    const std::vector<Case> cases{
+        {"box size",
+         [](PhysicsFixture&, Collider& c) {
+             static_cast<BoxCollider&>(c).SetSize({4, 1, 1});
+         },
+         8},
+        {"centre",
+         [](PhysicsFixture&, Collider& c) {
+             c.SetCenter({-1, 0, 0});
+         },
+         8.5f},
+        {"trigger", [](PhysicsFixture&, Collider& c) { c.SetTrigger(true); }, -1},
+        {"box as data", dataWrite, 7},
+        {"sphere radius", [](PhysicsFixture& f, Collider& c) { Swapped<SphereCollider>(f, c)->SetRadius(2); },
+         8},
+        {"capsule height and direction",
+         [](PhysicsFixture& f, Collider& c) {
+             auto* cap = Swapped<CapsuleCollider>(f, c);
+             cap->SetHeight(6);
+             cap->SetDirection(0);
+         },
+         7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PhysicsFixture f;
+        BoxCollider* prop = f.Box("Prop", {0, 0, 0}, {1, 1, 1});
+        f.Steps(3);
+        k.change(f, *prop);
+        f.Steps(1);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({-10, 0, 0}, {1, 0, 0}, hit);
+        EXPECT_EQ(found, k.distance >= 0);
+        if (found && k.distance >= 0) {
+            EXPECT_NEAR(hit.distance, k.distance, 0.05f);
+        }
+    }
 }
 
 }  // namespace

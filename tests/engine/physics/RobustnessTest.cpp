@@ -139,7 +139,7 @@ public:
             c.rigidbody->isKinematic = !c.rigidbody->isKinematic;
             c.rigidbody->MovePosition(c.rigidbody->position() + Vector3{0, 0.1f, 0});
         }
-        if (auto* box = dynamic_cast<BoxCollider*>(c.collider)) box->size = box->size * 2;
+        if (auto* box = dynamic_cast<BoxCollider*>(c.collider)) box->SetSize(box->size * 2);
         (void)Physics::RaycastAll({-10, 0.2f, 0}, {1, 0, 0});
         gameObject().AddComponent<HingeJoint>()->connectedBody = c.rigidbody;
         if (auto* own = GetComponent<Collider>(); own != nullptr && own->enabled()) {
