@@ -27,7 +27,7 @@ class PrefabPlans;
 // either is refused, at the place where it does, before any of its objects is built.
 struct LoadLimits {
     int prefabDepth = 16;
-    std::size_t objects = 500000;
+    std::size_t objects = 250000;
 };
 
 // What the files of one load share while it runs.

@@ -42,10 +42,17 @@ std::string Copies(HeadlessWorld& w, int copies) {
     return R"({"objects": [)" + list + "]}";
 }
 
-std::string Wide(int objects) {
+// `objects` siblings at the top of the file; with `wrongPaths`, each names a sibling that
+// is not there in a reference.
+std::string Wide(int objects, bool wrongPaths = false) {
     std::string list;
-    for (int i = 0; i < objects; ++i)
-        list += std::string(i > 0 ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
+    for (int i = 0; i < objects; ++i) {
+        list += std::string(i > 0 ? "," : "") + R"({"name": "O)" + std::to_string(i) + '"';
+        if (wrongPaths)
+            list += R"(, "components": [{"type": "SampleLinks", "fields": {"object": "/X)" + std::to_string(i) +
+                    R"("}}])";
+        list += "}";
+    }
     return R"({"objects": [)" + list + "]}";
 }
 
@@ -114,10 +121,10 @@ const HostileLoad kHostileLoads[] = {
      "prefabs/Wrap2 -> prefabs/Wrap3 -> ... -> prefabs/Wrap15 -> prefabs/Deep1 -> prefabs/Deep2 (17 prefabs)"},
     {"fan-out: ten copies of the next prefab, nine levels", [](HeadlessWorld& w) { return Fan(w, 9, 10); },
      kDefault,
-     "scenes/Hostile.json: /Fan1: this load would build more than 500000 objects here (prefab 'prefabs/Fan1' "
+     "scenes/Hostile.json: /Fan1: this load would build more than 250000 objects here (prefab 'prefabs/Fan1' "
      "makes 111111111 with the prefabs in it)"},
     {"fan-out of a hundred copies a level, sixteen levels: past any count",
-     [](HeadlessWorld& w) { return Fan(w, 16, 100); }, kDefault, "scenes/Hostile.json: /Fan1: this load would build more than 500000 objects here"},
+     [](HeadlessWorld& w) { return Fan(w, 16, 100); }, kDefault, "scenes/Hostile.json: /Fan1: this load would build more than 250000 objects here"},
     {"copies at the object limit, the template counted", [](HeadlessWorld& w) { return Copies(w, 99); },
      kThousand, nullptr},
     {"copies one past", [](HeadlessWorld& w) { return Copies(w, 100); }, kThousand,
@@ -127,6 +134,10 @@ const HostileLoad kHostileLoads[] = {
     {"wide array one past", [](HeadlessWorld&) { return Wide(1001); }, kThousand,
      "scenes/Hostile.json: /O1000: this load would build more than 1000 objects here: a load builds at most "
      "1000 objects"},
+    {"wide array of wrong paths: each refused without weighing every sibling's name",
+     [](HeadlessWorld&) { return Wide(20000, true); }, kDefault,
+     "scenes/Hostile.json: /O19999, component SampleLinks, field 'object': '/X19999' resolves to nothing: no "
+     "object 'X19999' at the top of the file"},
     {"prefabs naming the next in a field, 16 deep", [](HeadlessWorld& w) { return FieldChain(w, 16); },
      kDefault, nullptr},
     {"prefabs naming the next in a field, 5000 deep", [](HeadlessWorld& w) { return FieldChain(w, 5000); },
