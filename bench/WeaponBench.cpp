@@ -1,11 +1,12 @@
-// The gun's per-step cost: 200 projectiles in flight, hitting a wall of targets and returning
-// to the pool, against the physics step that moves them; and what firing from the pool
-// allocates once the pool has grown.
+// The gun's per-step cost: 200 projectiles in flight from a firing line of twenty guns,
+// hitting a wall of targets and returning to the pool, against the physics step that moves
+// the same bodies; and what firing from the pool allocates once the pool has grown.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "addons/fxkit/ImpactEffects.h"
 #include "addons/weaponkit/Projectile.h"
@@ -24,7 +25,7 @@ namespace ff {
 class WeaponBenchTarget : public Behaviour {
     FF_CLASS(WeaponBenchTarget, Behaviour)
 public:
-    int hits = 0;
+    static inline long hits = 0;
     void ApplyDamage() { ++hits; }
 };
 FF_REGISTER(WeaponBenchTarget) { t.FF_OP(ApplyDamage); }
@@ -38,19 +39,18 @@ public:
 };
 FF_REGISTER(WeaponBenchTrigger) {}
 
-// The same bodies without the game: a plain loop sends each one back once it passed the
-// wall, so the physics step has the same 200 bodies in flight.
+// Sends the plain world's bodies back to the guns, twenty a step, in turn, as the firing
+// line's twenty shots a step.
 class WeaponBenchRecycler : public Behaviour {
     FF_CLASS(WeaponBenchRecycler, Behaviour)
 public:
     std::vector<Rigidbody*> bodies;
     int next = 0;
     void FixedUpdate() override {
-        // Twenty a step, in turn, as the launcher's twenty a shot.
         for (int i = 0; i < 20; ++i) {
             Rigidbody* body = bodies[static_cast<std::size_t>(next)];
             next = (next + 1) % static_cast<int>(bodies.size());
-            body->transform().SetPosition({static_cast<float>(i % 5) * 0.1f, 1, 0});
+            body->transform().SetPosition({-4.5f + static_cast<float>(i) * 0.45f, 1, 0});
             body->velocity = {0, 0, 100};
         }
     }
@@ -60,11 +60,13 @@ FF_REGISTER(WeaponBenchRecycler) {}
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kInFlight = 200;
-game::WeaponLauncher* gLauncher = nullptr;  // the game world's, for the allocation breakdown
+constexpr int kGuns = 20;      // a firing line: each gun fires one projectile a step
+constexpr int kInFlight = 200;  // 100 units a second, the wall 20 ahead: ten steps each
+
+Vector3 Muzzle(int gun) { return {-4.5f + static_cast<float>(gun) * 0.45f, 1, 0}; }
 
 void Wall(World& world) {
-    // Ten wide, four high, 20 units ahead: a shot at 100 units a second flies ten steps.
+    // Ten wide, four high, 20 units ahead.
     for (int x = 0; x < 10; ++x) {
         for (int y = 0; y < 4; ++y) {
             GameObject* block = world.CreateGameObject("Block");
@@ -81,37 +83,52 @@ GameObject* Template(World& world, const char* name, bool projectile) {
         go->AddComponent<SphereCollider>()->radius = 0.05f;
         Rigidbody* body = go->AddComponent<Rigidbody>();
         body->useGravity = false;
+        body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;  // fast: no tunnelling
         go->AddComponent<Projectile>()->LifeTime = 2;
     }
     go->SetActive(false);
     return go;
 }
 
-std::unique_ptr<World> GameWorld() {
-    auto world = std::make_unique<World>();
-    world->MakeCurrent();
-    Wall(*world);
-    GameObject* system = world->CreateGameObject("WeaponSystem");
+struct GameScene {
+    std::unique_ptr<World> world;
+    std::vector<game::WeaponLauncher*> launchers;
+};
+
+GameScene GameWorld() {
+    GameScene scene{std::make_unique<World>(), {}};
+    World& world = *scene.world;
+    world.MakeCurrent();
+    Wall(world);
+    GameObject* system = world.CreateGameObject("WeaponSystem");
     system->AddComponent<WeaponSystem>();
     auto* effects = system->AddComponent<ImpactEffects>();
-    effects->Dust = Template(*world, "Dust", false);
+    effects->Dust = Template(world, "Dust", false);
     effects->LifeTime = 0.1f;
-    GameObject* gun = world->CreateGameObject("Gun");
-    gun->transform().SetPosition({0, 1, 0});
-    auto* launcher = gun->AddComponent<game::WeaponLauncher>();
-    launcher->Missile = Template(*world, "Bullet", true);
-    launcher->Muzzle = Template(*world, "Muzzle", false);
-    launcher->MuzzleLifeTime = 0.05f;
-    launcher->NumBullet = 20;
-    launcher->FireRate = 0.004f;  // a shot every step
-    launcher->ForceShoot = 5000;  // 100 units a second after one step
-    launcher->InfinityAmmo = true;
-    launcher->OnActive = true;
-    gun->AddComponent<WeaponBenchTrigger>()->launcher = launcher;
-    gLauncher = launcher;
-    return world;
+    GameObject* bullet = Template(world, "Bullet", true);
+    GameObject* muzzle = Template(world, "Muzzle", false);
+    for (int i = 0; i < kGuns; ++i) {
+        GameObject* gun = world.CreateGameObject("Gun");
+        gun->transform().SetPosition(Muzzle(i));
+        auto* launcher = gun->AddComponent<game::WeaponLauncher>();
+        launcher->Missile = bullet;
+        launcher->Muzzle = muzzle;
+        launcher->MuzzleLifeTime = 0.05f;
+        launcher->FireRate = 0.004f;  // a shot every step
+        launcher->ForceShoot = 5000;  // 100 units a second after one step
+        launcher->InfinityAmmo = true;
+        // The player's gun is the active weapon and aims each step; the rest of the line only
+        // fires (as a weapon controller's Shoot does), so the aiming ray is counted once, as
+        // in the game.
+        launcher->OnActive = i == 0;
+        gun->AddComponent<WeaponBenchTrigger>()->launcher = launcher;
+        scene.launchers.push_back(launcher);
+    }
+    return scene;
 }
 
+// The same 200 bodies in flight without the game: a plain loop sends each one back to its
+// gun in turn, twenty a step, so the physics step has the same work.
 std::unique_ptr<World> PlainWorld() {
     auto world = std::make_unique<World>();
     world->MakeCurrent();
@@ -119,10 +136,11 @@ std::unique_ptr<World> PlainWorld() {
     auto* recycler = world->CreateGameObject("Recycler")->AddComponent<WeaponBenchRecycler>();
     for (int i = 0; i < kInFlight; ++i) {
         GameObject* go = world->CreateGameObject("Body");
-        go->transform().SetPosition({0, 1, static_cast<float>(i % 10) * 2});
+        go->transform().SetPosition(Muzzle(i % kGuns) + Vector3(0, 0, static_cast<float>(i / kGuns) * 2));
         go->AddComponent<SphereCollider>()->radius = 0.05f;
         Rigidbody* body = go->AddComponent<Rigidbody>();
         body->useGravity = false;
+        body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
         body->velocity = {0, 0, 100};
         recycler->bodies.push_back(body);
     }
@@ -143,19 +161,22 @@ StepTimes TimedStep(World& world) {
             world.GetSystem<PhysicsWorld>().lastStepStats().totalMicros};
 }
 
-// Both worlds step in turn in one loop; the game's share is what its world spends outside the
-// physics step beyond what the plain world spends there, over the game world's physics step.
+// Both worlds step in turn in one loop. The game's own work is everything its world spends
+// beyond the plain world's step (so what the pool's parked bodies add to the physics step
+// counts as the game's); it is set against the plain world's physics step, the physics of
+// 200 bodies in flight with impacts.
 void BM_ProjectilesInFlight(benchmark::State& state) {
-    std::unique_ptr<World> game = GameWorld();
+    GameScene game = GameWorld();
     std::unique_ptr<World> plain = PlainWorld();
-    for (int i = 0; i < 50; ++i) {  // fill the pool and the sky
-        TimedStep(*game);
+    for (int i = 0; i < 100; ++i) {  // fill the pool and the sky
+        TimedStep(*game.world);
         TimedStep(*plain);
     }
     StepTimes g, p;
     long steps = 0;
+    const long hitsBefore = WeaponBenchTarget::hits;
     for (auto _ : state) {
-        const StepTimes a = TimedStep(*game);
+        const StepTimes a = TimedStep(*game.world);
         const StepTimes b = TimedStep(*plain);
         g.total += a.total;
         g.physics += a.physics;
@@ -163,58 +184,60 @@ void BM_ProjectilesInFlight(benchmark::State& state) {
         p.physics += b.physics;
         ++steps;
     }
-    const double gameWork = (g.total - g.physics) - (p.total - p.physics);
-    state.counters["physics_us"] = g.physics / static_cast<double>(steps);
-    state.counters["game_us"] = gameWork / static_cast<double>(steps);
-    state.counters["game_share_pct"] = g.physics > 0 ? 100.0 * gameWork / g.physics : 0.0;
-    state.counters["outside_physics_pct"] = g.physics > 0 ? 100.0 * (g.total - g.physics) / g.physics : 0.0;
-    game->MakeCurrent();
+    const auto n = static_cast<double>(steps);
+    const double gameWork = g.total - p.total;
+    state.counters["physics_us"] = p.physics / n;
+    state.counters["game_us"] = gameWork / n;
+    state.counters["game_share_pct"] = p.physics > 0 ? 100.0 * gameWork / p.physics : 0.0;
+    // The same share counted outside the physics steps only, each against its own world.
+    state.counters["outside_physics_share_pct"] =
+        g.physics > 0 ? 100.0 * ((g.total - g.physics) - (p.total - p.physics)) / g.physics : 0.0;
+    game.world->MakeCurrent();
     state.counters["in_flight"] = WeaponSystem::instance->inUse();
+    state.counters["hits_per_step"] = static_cast<double>(WeaponBenchTarget::hits - hitsBefore) / n;
 }
 BENCHMARK(BM_ProjectilesInFlight)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// Firing from a grown pool: allocations a shot (twenty projectiles, a muzzle flash, their
-// impacts and returns) once the pool holds enough copies.
+// Firing from a grown pool: what the firing line's steps allocate (twenty shots a step, their
+// muzzle flashes, impacts, impact effects and returns) once the pool holds enough copies.
+// The goal is none: a step that allocates marks the run as failed.
 void BM_FirePooledAllocations(benchmark::State& state) {
-    std::unique_ptr<World> game = GameWorld();
-    for (int i = 0; i < 100; ++i) game->Step(kStep);
+    GameScene game = GameWorld();
+    for (int i = 0; i < 200; ++i) game.world->Step(kStep);
     const int made = WeaponSystem::instance->created();
     const long before = bench::Allocations();
     long steps = 0;
     for (auto _ : state) {
-        game->Step(kStep);
+        game.world->Step(kStep);
         ++steps;
     }
     const long fired = bench::Allocations() - before;
-    // The shot alone (twenty projectiles from the pool, the muzzle flash), its gate opened.
-    game->MakeCurrent();
-    long shotAllocs = 0;
+    game.world->MakeCurrent();
+    state.counters["allocs_per_step"] = static_cast<double>(fired) / static_cast<double>(steps);
+    const int grown = WeaponSystem::instance->created() - made;
+    state.counters["new_copies"] = grown;
+    // One pooled projectile with a body round the pool (spawn, park), and a copy without
+    // physics switched on and off: what the engine itself costs a reuse.
+    WeaponSystem& pool = *WeaponSystem::instance;
+    const GameObject& bullet = *game.launchers[0]->Missile.get();
+    const GameObject& muzzle = *game.launchers[0]->Muzzle.get();
+    pool.Release(*pool.Spawn(bullet, Vector3::zero, Quaternion::identity()));
+    pool.Release(*pool.Spawn(muzzle, Vector3::zero, Quaternion::identity()));
+    const long reuses = bench::Allocations();
     for (int i = 0; i < 50; ++i) {
-        game->Step(kStep);
-        gLauncher->nextFireTime = -1;
-        const long at = bench::Allocations();
-        gLauncher->Shoot();
-        shotAllocs += bench::Allocations() - at;
+        pool.Release(*pool.Spawn(bullet, Vector3::zero, Quaternion::identity()));
+        pool.Release(*pool.Spawn(muzzle, Vector3::zero, Quaternion::identity()));
     }
-    state.counters["allocs_in_shoot"] = static_cast<double>(shotAllocs) / 50;
-    // Of which the engine's own switching of a pooled copy on and off.
-    GameObject* copy = game->Instantiate(*gLauncher->Missile.get());
-    copy->SetActive(false);
-    long toggles = bench::Allocations();
-    for (int i = 0; i < 50; ++i) {
-        copy->SetActive(true);
-        copy->SetActive(false);
-    }
-    state.counters["allocs_per_activation"] = static_cast<double>(bench::Allocations() - toggles) / 50;
-    state.counters["new_copies"] = WeaponSystem::instance->created() - made;
+    state.counters["allocs_per_reuse"] = static_cast<double>(bench::Allocations() - reuses) / 100;
     // The same steps of the plain world: what the frame itself allocates without a gun.
     std::unique_ptr<World> plain = PlainWorld();
     for (int i = 0; i < 100; ++i) plain->Step(kStep);
     const long plainBefore = bench::Allocations();
     for (long i = 0; i < steps; ++i) plain->Step(kStep);
-    const long frame = bench::Allocations() - plainBefore;
-    state.counters["allocs_per_shot"] = static_cast<double>(fired) / static_cast<double>(steps);
-    state.counters["plain_allocs_per_step"] = static_cast<double>(frame) / static_cast<double>(steps);
+    state.counters["plain_allocs_per_step"] =
+        static_cast<double>(bench::Allocations() - plainBefore) / static_cast<double>(steps);
+    if (fired > 0 || grown > 0)
+        state.SkipWithError("firing from the grown pool allocated");
 }
 BENCHMARK(BM_FirePooledAllocations)->Unit(benchmark::kMicrosecond)->Iterations(500);
 

@@ -23,6 +23,15 @@ public:
     [[nodiscard]] bool Ignores(const GameObject& object) const;
     // Delivers one hit to `struck`; true when a receiver took it.
     bool ApplyTo(GameObject& struck) const;
+
+    // Every damage component of `shot` and below it, without gathering them (a shot from the
+    // pool allocates nothing).
+    template <class F>
+    static void ForEachIn(GameObject& shot, F&& f) {
+        for (const auto& component : shot.components())
+            if (auto* damage = dynamic_cast<Damage*>(component.get())) f(*damage);
+        for (Transform* child : shot.transform().children()) ForEachIn(child->gameObject(), f);
+    }
 };
 
 }  // namespace ff

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Reflection.h"
+#include "engine/platform/KeyCode.h"
 #include "engine/core/World.h"
 
 namespace ff {
@@ -32,6 +34,13 @@ struct Prefs {
     static void SetInt(std::string_view key, int value) { World::Current().prefs().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { World::Current().prefs().SetFloat(key, value); }
 };
+
+// The input layer's key codes as a data enum under the input layer's names ("W", "Escape"),
+// so a scene field of type KeyCode is written and described by the key's name.
+template <>
+const EnumInfo& EnumInfoOf<KeyCode>();
+template <>
+inline const bool kEnumListed<KeyCode> = TypeRegistry::Instance().ListEnum(EnumInfoOf<KeyCode>());
 
 struct Input {
     static bool GetKey(KeyCode key) { return World::Current().input().GetKey(key); }

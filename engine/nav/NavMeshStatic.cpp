@@ -22,6 +22,15 @@ void NavMeshStatic::Awake() {
     (void)world().GetSystem<NavMeshSystem>();
 }
 
+void NavMeshStatic::OnEnable() {
+    if (auto* system = world().FindSystem<NavMeshSystem>()) system->MarkStale();
+}
+
+// Also on the way out of a world being torn down, where the system may be gone.
+void NavMeshStatic::OnDisable() {
+    if (auto* system = world().FindSystem<NavMeshSystem>()) system->MarkStale();
+}
+
 void NavMeshStatic::Validate(std::vector<std::string>& problems) const {
     if (area < 0 || area >= NavMeshSystem::kAreaCount)
         problems.push_back("area " + std::to_string(area) +

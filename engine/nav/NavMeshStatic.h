@@ -16,6 +16,9 @@ public:
 
     // Makes sure the world's navigation system exists before the scene-loaded bake.
     void Awake() override;
+    // After the scene's bake, a marker coming on or going off makes the mesh stale.
+    void OnEnable() override;
+    void OnDisable() override;
     void Validate(std::vector<std::string>& problems) const override;
 
     // Adds the triangles of the colliders this marker covers.

@@ -45,6 +45,7 @@ void NavMeshSystem::Bake() {
 }
 
 void NavMeshSystem::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    stale_ = false;
     ++bakes_;
     ++version_;
     mesh_.reset();
@@ -61,13 +62,18 @@ void NavMeshSystem::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSett
     }
 }
 
+detail::DetourMesh* NavMeshSystem::Fresh() const {
+    if (stale_) const_cast<NavMeshSystem*>(this)->Bake();
+    return mesh_.get();
+}
+
 int NavMeshSystem::polygonCount() const {
-    return mesh_ != nullptr ? mesh_->polygonCount() : 0;
+    return Fresh() != nullptr ? mesh_->polygonCount() : 0;
 }
 
 std::vector<NavMeshTriangle> NavMeshSystem::Triangles() const {
     std::vector<NavMeshTriangle> out;
-    if (mesh_ == nullptr) return out;
+    if (Fresh() == nullptr) return out;
     const dtNavMesh& nav = mesh_->mesh();
     for (int i = 0; i < nav.getMaxTiles(); ++i) {
         const dtMeshTile* tile = nav.getTile(i);
@@ -104,7 +110,7 @@ void NavMeshSystem::DrawDebugLines(const Color& color, float duration) const {
 bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance,
                                    int areaMask) const {
     hit = NavMeshHit{};
-    if (mesh_ == nullptr || !(maxDistance >= 0) || !IsFinite(source)) return false;
+    if (Fresh() == nullptr || !(maxDistance >= 0) || !IsFinite(source)) return false;
     // A reach of 0 still finds a point that is on the mesh (an agent sampling where it stands).
     const float reach = std::clamp(maxDistance, 0.01f, 1e5f);
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, costs_);
@@ -126,7 +132,7 @@ bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float
 bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, int areaMask,
                                   NavMeshPath& path) const {
     path.ClearCorners();
-    if (mesh_ == nullptr || !IsFinite(source) || !IsFinite(target)) return false;
+    if (Fresh() == nullptr || !IsFinite(source) || !IsFinite(target)) return false;
     const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, costs_);
     Vector3 start, end;
     const dtPolyRef startRef = mesh_->Nearest(source, kEndExtents, filter, start);
@@ -177,6 +183,7 @@ void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
 
 void NavMeshSystem::AfterRoutines() {
     if (agents_.empty()) return;
+    (void)Fresh();
     const float dt = world_.time().deltaTime();
     // Moving an agent runs no game code, so the list cannot change during the walk.
     for (NavMeshAgent* agent : agents_)

@@ -29,7 +29,9 @@ struct NavMeshTriangle {
 
 // The world's navigation mesh and its agents. The mesh is baked when a scene has loaded (from
 // the NavMeshStatic markers, with the scene's NavMeshSettings or the defaults) and whenever
-// asked. Agents move after the routines of a frame, before LateUpdate, in scaled time, so
+// asked. A marker switched on or off later (a level of the scene coming on) makes the mesh
+// stale: it is baked again before the next query or agent step, once however many markers
+// changed. Agents move after the routines of a frame, before LateUpdate, in scaled time, so
 // cameras that follow them in LateUpdate see where they are.
 class NavMeshSystem final : public WorldSystem {
 public:
@@ -47,8 +49,11 @@ public:
     // The triangles Bake() would use now.
     [[nodiscard]] NavMeshGeometry CollectGeometry() const;
     [[nodiscard]] NavMeshBuildSettings SceneSettings() const;
+    // The markers changed since the last bake; the next use of the mesh bakes it again.
+    void MarkStale() { stale_ = true; }
+    [[nodiscard]] bool stale() const { return stale_; }
 
-    [[nodiscard]] bool empty() const { return mesh_ == nullptr; }
+    [[nodiscard]] bool empty() const { return Fresh() == nullptr; }
     [[nodiscard]] int polygonCount() const;
     [[nodiscard]] int bakeCount() const { return bakes_; }
     // The settings of the last bake.
@@ -73,8 +78,11 @@ public:
     [[nodiscard]] int pathSearches() const { return searches_; }
     void CountPathSearch() { ++searches_; }
     // Bumped by each bake: agents seated on an older mesh seat themselves again.
-    [[nodiscard]] int meshVersion() const { return version_; }
-    [[nodiscard]] detail::DetourMesh* mesh() const { return mesh_.get(); }
+    [[nodiscard]] int meshVersion() const {
+        (void)Fresh();
+        return version_;
+    }
+    [[nodiscard]] detail::DetourMesh* mesh() const { return Fresh(); }
     [[nodiscard]] World& world() const { return world_; }
 
     void AddAgent(NavMeshAgent& agent);
@@ -85,6 +93,10 @@ public:
     void AfterRoutines() override;
 
 private:
+    // The mesh, baked again first when it is stale. Queries are const to their callers; the
+    // bake they may cause is the system catching up with its markers, not a change they make.
+    detail::DetourMesh* Fresh() const;
+
     World& world_;
     std::unique_ptr<detail::DetourMesh> mesh_;
     NavMeshBuildSettings settings_;
@@ -93,6 +105,7 @@ private:
     int bakes_ = 0;
     int version_ = 0;
     int searches_ = 0;
+    bool stale_ = false;
 };
 
 }  // namespace ff

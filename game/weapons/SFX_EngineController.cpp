@@ -6,22 +6,6 @@
 
 #include "engine/render/Renderer.h"
 
-namespace ff {
-
-// The key codes as a data enum, named as the input layer names them, so scenes write "W".
-// The engine has no reflected key field yet; this is its only user.
-template <>
-const EnumInfo& EnumInfoOf<KeyCode>() {
-    static const EnumInfo info = [] {
-        EnumInfo keys{"KeyCode", {}};
-        for (int i = 0; i < kKeyCodeCount; ++i) keys.values.emplace_back(KeyCodeName(static_cast<KeyCode>(i)), i);
-        return keys;
-    }();
-    return info;
-}
-
-}  // namespace ff
-
 namespace ff::game {
 
 FF_REGISTER(SFX_EngineController) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ScreenOverlay.h"
 #include "game/core/PrefKeys.h"
 #include "game/play/gameManager.h"
 #include "game/weapons/ShootController.h"
@@ -212,6 +213,41 @@ void WeaponLauncher::FixedUpdate() {
     AimObject = nullptr;
 }
 
+void WeaponLauncher::LateUpdate() {
+    if (!OnActive || CurrentCamera.get() == nullptr) return;
+    if (Seeker && ShowHUD) {
+        // Every candidate the lock-on could take within the cone and range, and the one held.
+        const Vector3 from = transform().position();
+        const Vector3 forward = transform().forward();
+        GameObject* locked = target.get();
+        if (WeaponSystem::instance && TargetLockOnTexture) {
+            for (const std::string& tag : TargetTag) {
+                for (GameObject* candidate : WeaponSystem::instance->FindTargets(tag)) {
+                    if (candidate == locked) continue;
+                    Vector3 direction;
+                    const float distance = DirectionTo(from, *candidate, direction);
+                    if (distance < DistanceLock && Vector3::Dot(direction, forward) >= AimDirection)
+                        Mark(TargetLockOnTexture.get(), candidate->transform().position());
+                }
+            }
+        }
+        if (locked != nullptr) Mark(TargetLockedTexture.get(), locked->transform().position());
+    }
+    if (ShowCrosshair) {
+        crosshairPos = CurrentCamera->WorldToScreenPoint(AimPoint);
+        Mark(CrosshairTexture.get(), AimPoint);
+    }
+}
+
+void WeaponLauncher::Mark(Texture* texture, const Vector3& world, const Color& tint) {
+    if (texture == nullptr) return;
+    const Vector3 at = CurrentCamera->WorldToScreenPoint(world);
+    if (!(at.z > 0)) return;
+    const auto w = static_cast<float>(texture->width);
+    const auto h = static_cast<float>(texture->height);
+    Overlay::DrawTexture({at.x - w / 2, at.y - h / 2, w, h}, texture, tint);
+}
+
 void WeaponLauncher::Shoot() {
     if (!endless() && Ammo < 1) return;
     if (IsReloadingAnim) return;
@@ -266,12 +302,12 @@ void WeaponLauncher::LaunchProjectile(const Vector3& position) {
     const Vector3 direction = transform().forward() + offset / 100.0f;
     GameObject* shot = Place(*Missile, position, Quaternion::LookRotation(direction), 0);
     if (shot == nullptr) return;
-    for (Damage* damage : shot->GetComponentsInChildren<Damage>(true)) {
-        damage->Owner = Owner;
-        damage->Target = target;
-        damage->TargetTag = TargetTag;
-        damage->IgnoreTag = IgnoreTag;
-    }
+    Damage::ForEachIn(*shot, [this](Damage& damage) {
+        damage.Owner = Owner;
+        damage.Target = target;
+        damage.TargetTag = TargetTag;
+        damage.IgnoreTag = IgnoreTag;
+    });
     if (RigidbodyProjectile) {
         if (Rigidbody* body = shot->GetComponent<Rigidbody>()) {
             if (const GameObject* owner = Owner.get())

@@ -75,6 +75,8 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // The interface pass: the lock-on marks and the crosshair, over the cameras' picture.
+    void LateUpdate() override;
 
     void Shoot();
     void Unlock();
@@ -86,6 +88,8 @@ public:
 
 private:
     void Spin();
+    // `texture` centred on the screen point of `world` (nothing when it lies behind the camera).
+    void Mark(Texture* texture, const Vector3& world, const Color& tint = Color::white);
     void LockOn();
     void Magazine();
     void WatchUnlimitedBullets();

@@ -54,6 +54,42 @@ TEST(NavMeshBakeTest, SceneLoadBakesTheMarkedCollidersAndTheWallCutsTheFloor) {
     EXPECT_EQ(nav.polygonCount(), polys);
 }
 
+// A part of the level that comes on after the load (a story level of the scene) joins the
+// mesh with one bake, however many markers came on, before the next query; going off, it
+// leaves again. An agent walking on it is seated on the new mesh.
+TEST(NavMeshBakeTest, MarkersSwitchedOnOrOffAfterTheLoadBakeTheMeshAgainOnceBeforeItIsUsed) {
+    HeadlessWorld w(Isolated());
+    w.AddScene("Annex", R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "NavMeshStatic"},
+            {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+        {"name": "Annex", "active": false, "children": [
+            {"name": "East", "position": [30, -0.5, 0], "components": [{"type": "NavMeshStatic"},
+                {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+            {"name": "West", "position": [-30, -0.5, 0], "components": [{"type": "NavMeshStatic"},
+                {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]}]}]})");
+    ASSERT_TRUE(w.Load("Annex")) << w.errors();
+    auto& nav = w.world().GetSystem<NavMeshSystem>();
+    EXPECT_EQ(nav.bakeCount(), 1) << "the load's markers coming on cost no second bake";
+    EXPECT_FALSE(nav.stale());
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({30, 0, 0}, hit, 1, NavMesh::AllAreas));
+
+    w.Find("/Annex")->SetActive(true);
+    EXPECT_TRUE(nav.stale());
+    EXPECT_EQ(nav.bakeCount(), 1);
+    EXPECT_TRUE(NavMesh::SamplePosition({30, 0, 0}, hit, 1, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition({-30, 0, 0}, hit, 1, NavMesh::AllAreas));
+    EXPECT_EQ(nav.bakeCount(), 2);
+    w.Step(0.02, 3);
+    EXPECT_EQ(nav.bakeCount(), 2);
+
+    w.Find("/Annex")->SetActive(false);
+    w.Step(0.02);  // an agent-free frame does not need the mesh
+    EXPECT_FALSE(NavMesh::SamplePosition({30, 0, 0}, hit, 1, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 1, NavMesh::AllAreas));
+    EXPECT_EQ(nav.bakeCount(), 3);
+}
+
 // Which colliders a marker takes: static, solid, switched on, active, not a controller, and not
 // claimed by a nearer marker (whose area they then get).
 TEST(NavMeshBakeTest, MarkersGatherOnlyStaticSolidCollidersOfTheirPart) {

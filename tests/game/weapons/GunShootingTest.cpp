@@ -9,6 +9,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "game/core/PrefKeys.h"
 #include "game/play/CheckHealth.h"
@@ -168,6 +172,59 @@ TEST(GunShootingTest, AProjectileStopsAtACreatureAndTakesOneHit) {
     rig.hw().RunFor(0.5);
     EXPECT_EQ(rig.system->created(), made);
     EXPECT_EQ(health->health, 10);
+}
+
+// Shots that ride a body, with and without continuous detection, from a gun 40 m from the
+// wolf (fast enough to cross its collider in one step): one hit each, and the copy is parked,
+// not switched off: still in the physics world, far below, unseen, out of default queries.
+TEST(GunShootingTest, ABodyRidingShotHitsOnceAndIsParkedForTheNextShot) {
+    for (const CollisionDetectionMode mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::ContinuousDynamic}) {
+        GunRig rig;
+        GameObject& shot = rig.Make("BodyShot");
+        shot.AddComponent<SphereCollider>()->radius = 0.05f;
+        shot.AddComponent<MeshRenderer>();
+        Rigidbody* body = shot.AddComponent<Rigidbody>();
+        body->useGravity = false;
+        body->collisionDetectionMode = mode;
+        shot.AddComponent<Projectile>()->HitOperation = "onHealhtCheck";
+        shot.SetActive(false);
+        rig.launcher->Missile = &shot;
+        rig.launcher->RigidbodyProjectile = true;
+        rig.launcher->ForceShoot = 5000;  // 100 m/s: 2 m a step
+        GameObject& wolf = rig.Make("Wolf", {0, 0, 40});
+        wolf.SetTag("Enemy");
+        wolf.AddComponent<BoxCollider>()->size = {1, 1, 0.2f};
+        wolf.AddComponent<EnemyHealth>();
+        CheckHealth* health = wolf.AddComponent<CheckHealth>();
+        health->health = 30;
+        const std::string name = mode == CollisionDetectionMode::Discrete ? "discrete" : "continuous";
+        for (int round = 1; round <= 2; ++round) {
+            rig.launcher->Shoot();
+            rig.hw().RunFor(0.7);
+            EXPECT_EQ(health->health, 30 - 10 * round) << name << " " << round;
+            ASSERT_EQ(rig.system->created(), 1) << name;  // the same copy both times
+            ASSERT_EQ(rig.system->inUse(), 0) << name;
+        }
+        GameObject* copy = nullptr;
+        for (GameObject* go : rig.hw().world().FindGameObjectsWithTag("Untagged"))
+            if (go != &shot && go->name().starts_with("BodyShot")) copy = go;
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->activeInHierarchy()) << name;
+        EXPECT_TRUE(rig.system->IsFree(*copy));
+        EXPECT_LT(copy->transform().position().y, WeaponSystem::kParkDepth / 2) << name;
+        EXPECT_EQ(copy->layer(), 2);
+        EXPECT_FALSE(copy->GetComponent<MeshRenderer>()->enabled());
+        EXPECT_FALSE(copy->GetComponent<Projectile>()->enabled());
+        EXPECT_TRUE(copy->GetComponent<Rigidbody>()->enabled());
+        EXPECT_FALSE(Physics::Raycast(Vector3(copy->transform().position().x, 0, 0), Vector3::down, 1e6f)) << name;
+        // Free flight over twenty steps: a continuous body sweeps only where it met the wolf.
+        const int sweeps = copy->GetComponent<Projectile>()->sweeps();
+        if (mode == CollisionDetectionMode::Discrete) {
+            EXPECT_GE(sweeps, 15) << name;
+        } else {
+            EXPECT_LE(sweeps, 2) << name;
+        }
+    }
 }
 
 TEST(GunShootingTest, TheImpactEffectFollowsTheSurfaceMarker) {

@@ -86,6 +86,22 @@ TEST(SFXEngineControllerTest, ATapRaisesOneStepThenThePowerFallsAndTheLabelFollo
     EXPECT_FLOAT_EQ(fast->main.startSpeed.constantMax, 20);
 }
 
+// The throttle key is a data field under the input layer's key names, listed once for scenes.
+TEST(SFXEngineControllerTest, TheKeyFieldTakesTheInputLayersKeyNames) {
+    const EnumInfo& keys = EnumInfoOf<KeyCode>();
+    for (const KeyCode key : {KeyCode::W, KeyCode::Space, KeyCode::Escape, KeyCode::Mouse0}) {
+        const auto* named = keys.Find(KeyCodeName(key));
+        ASSERT_NE(named, nullptr) << KeyCodeName(key);
+        EXPECT_EQ(named->second, static_cast<int>(key));
+    }
+    int listed = 0;
+    for (const EnumInfo* e : TypeRegistry::Instance().Enums()) listed += e->name == "KeyCode" ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+    const FieldInfo* field = TypeOf<SFX_EngineController>().FindField("EngineKeyCode");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type->enumInfo, &keys);
+}
+
 TEST(SFXPhysicsMotionTest, WithoutATargetItIsPushedAlongItsForward) {
     RigWorld r;
     GameObject& shot = r.Make("Shot");
