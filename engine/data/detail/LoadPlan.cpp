@@ -115,8 +115,8 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
 
 std::vector<std::string> PrefabPlans::DeepestLine(const std::string& id) const {
     std::vector<std::string> line{id};
-    for (auto it = plans_.find(id); it != plans_.end() && !it->second.deepest.empty() && line.size() <= kMany;) {
-        if (Holds(line, it->second.deepest)) break;
+    for (auto it = plans_.find(id); it != plans_.end() && !it->second.deepest.empty();) {
+        if (Holds(line, it->second.deepest)) break;  // plans hold no cycle; be safe
         line.push_back(it->second.deepest);
         it = plans_.find(it->second.deepest);
     }
