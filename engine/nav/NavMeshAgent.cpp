@@ -185,6 +185,10 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
     }
     detail::ToDt(end, goal);
     s.corridor.setCorridor(goal, polys, count);
+    // The search goes by polygon edges, and round the long thin polygons of a monotone mesh it
+    // can pick a way round an obstacle that the straight line does not meet: where the line
+    // to the end is clear, the corridor takes it.
+    if (!partial) s.corridor.optimizePathVisibility(goal, Vector3::Distance(s.pos, end) + 0.1f, &mesh.query(), &filter);
     s.target = end;
     s.drift = 0;
     s.PathChanged();

@@ -113,7 +113,13 @@ public:
     void ShowInterstitial();
     void CreateAndLoadRewardedAd();
     void ShowRewardedVideo();
-    void ShowRewardedAd(AdCallback Success, AdCallback Fail);
+    // The device reports carrier data or a local network: what every ad request and the
+    // offers' yes buttons ask first.
+    [[nodiscard]] static bool Reachable();
+    // The screens' rewarded request. When neither network has a video ready the request is
+    // still answered, once: by the offering screen's "no video" (see RewardScreens.h), or by
+    // `NotAvailable`, or else `Fail`, when no screen of the list is there to hand over.
+    void ShowRewardedAd(AdCallback Success, AdCallback Fail, AdCallback NotAvailable = {});
     void ShowRewardedInterstitialAd();
     void HandleInterstitialLoaded();
     void HandleInterstitialFailedToLoad(const mobads::AdError& error);
@@ -166,7 +172,6 @@ private:
     void HandleNativeAdFailedToLoad(const mobads::AdError& error);
     Routine RetryNativeAd(double delay);
     void ShowArrivedNativeAd();
-    [[nodiscard]] static bool Reachable();
     [[nodiscard]] mobads::MobAds& sdk() const;
     // A handler that reaches this hub while it lives, and does nothing after.
     template <class... Args>

@@ -97,7 +97,7 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
     rewardedAd->LoadAd(CreateAdRequest());
 }
 
-void MobAdsNetwork::ShowRewardedAd(AdCallback Success, AdCallback Fail) {
+void MobAdsNetwork::ShowRewardedAd(AdCallback Success, AdCallback Fail, AdCallback NotAvailable) {
     world().log().Debug("MobAdsNetwork: rewarded video requested");
     successAction = std::move(Success);
     failAction = std::move(Fail);
@@ -108,11 +108,19 @@ void MobAdsNetwork::ShowRewardedAd(AdCallback Success, AdCallback Fail) {
     const bool wasHeld = static_cast<bool>(rewardedAd);
     if (Reachable() && initialized && rewardedAdUsed) CreateAndLoadRewardedAd();
     if (wasHeld) Debug::Log("Rewarded ad is not ready yet");
-    // The second network answers the screen that asked, found afresh; with neither network
-    // ready and no second network the screen's offer stays open, and its no button leads out.
-    if (!QuilloAdsManager::instance) return;
+    // The second network answers the screen that asked, found afresh; a request from anywhere
+    // else keeps its own callbacks. Either way the request is answered: a yes that did
+    // nothing would leave the player guessing.
+    AdCallback noVideo = NotAvailable ? std::move(NotAvailable) : failAction;
+    if (!QuilloAdsManager::instance) {
+        world().log().Debug("MobAdsNetwork: no rewarded video ready and no second network");
+        noVideo();
+        return;
+    }
     if (std::optional<RewardScreen> screen = FindRewardScreen(world())) {
-        QuilloAdsManager::instance->ShowRewardedAd(screen->success, screen->fail);
+        QuilloAdsManager::instance->ShowRewardedAd(screen->success, screen->fail, screen->unavailable);
+    } else {
+        QuilloAdsManager::instance->ShowRewardedAd(successAction, failAction, std::move(noVideo));
     }
 }
 

@@ -105,9 +105,10 @@ void QuilloAdsManager::ShowInterstitial() {
     quillo::QuilloAds::Of(world()).Show(_interstitialAdUnitId, this);
 }
 
-void QuilloAdsManager::ShowRewardedAd(AdCallback success, AdCallback fail) {
+void QuilloAdsManager::ShowRewardedAd(AdCallback success, AdCallback fail, AdCallback unavailable) {
     successAction = std::move(success);
     failAction = std::move(fail);
+    unavailableAction_ = std::move(unavailable);
     rewardPending_ = true;
     quillo::QuilloAds::Of(world()).Show(_rewardedAdUnitId, this);
 }
@@ -156,6 +157,16 @@ void QuilloAdsManager::OnQuilloAdsShowComplete(const std::string& adUnitId, quil
 void QuilloAdsManager::OnQuilloAdsShowFailure(const std::string& adUnitId, quillo::QuilloShowError error,
                                               const std::string& message) {
     Debug::Log("Error showing Ad Unit " + adUnitId + ": " + quillo::NameOf(error) + " - " + message);
+    // A rewarded request is answered, once: with nothing ready the screen says there is no
+    // video, a video that would not play counts as failed. Silence would leave its yes dead.
+    if (adUnitId != _rewardedAdUnitId || !rewardPending_) return;
+    rewardPending_ = false;
+    const bool noVideo = error == quillo::QuilloShowError::NotReady || error == quillo::QuilloShowError::NotInitialized;
+    if (noVideo && unavailableAction_) {
+        unavailableAction_();
+    } else {
+        failAction();
+    }
 }
 
 void QuilloAdsManager::OnQuilloAdsShowClick(const std::string& /*adUnitId*/) {}

@@ -53,7 +53,9 @@ public:
     void LoadInterstitial();
     void ShowInterstitial();
     void LoadRewardedAd();
-    void ShowRewardedAd(AdCallback success, AdCallback fail);
+    // `unavailable` answers a request that finds no video ready (nothing loaded, or the
+    // network not started); without it the fail callback does.
+    void ShowRewardedAd(AdCallback success, AdCallback fail, AdCallback unavailable = {});
 
     void OnInitializationComplete() override;
     void OnInitializationFailed(quillo::QuilloInitializationError error, const std::string& message) override;
@@ -66,7 +68,8 @@ public:
     void OnQuilloAdsShowFailure(const std::string& adUnitId, quillo::QuilloShowError error,
                                 const std::string& message) override;
 
-    // A rewarded request that no show start, nor a load of the rewarded placement, has answered yet.
+    // A rewarded request that no show start, show failure or load of the rewarded placement has
+    // answered yet.
     [[nodiscard]] bool rewardPending() const { return rewardPending_; }
 
 private:
@@ -76,6 +79,7 @@ private:
     void OnBannerShown() {}
     void OnBannerHidden() {}
 
+    AdCallback unavailableAction_;
     bool rewardPending_ = false;
     bool adStoppedTime_ = false;
     float timeScaleBeforeAd_ = 1;

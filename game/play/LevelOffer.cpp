@@ -3,13 +3,16 @@
 #include <string>
 
 #include "engine/audio/AudioListener.h"
-#include "game/ads/MobAdsNetwork.h"
+#include "game/ads/RewardScreens.h"
 #include "game/core/PrefKeys.h"
 #include "game/play/SaberGameManager.h"
+#include "game/play/gameManager.h"
 
 namespace ff::game {
 
 namespace {
+
+constexpr int kReviveDialog = 4;
 
 // The offer's panels only dress the flow: one the scene left empty is said and skipped.
 void Show(Behaviour& owner, const Ref<GameObject>& panel, bool on, const char* what) {
@@ -31,12 +34,6 @@ void ShowDialog(M& m, int index, bool on) {
                           std::to_string(m.Dialogs.size()) + " entries)");
 }
 
-bool Online() {
-    const NetworkReachability net = App::internetReachability();
-    return net == NetworkReachability::ReachableViaCarrierDataNetwork ||
-           net == NetworkReachability::ReachableViaLocalAreaNetwork;
-}
-
 }  // namespace
 
 template <class M>
@@ -48,19 +45,17 @@ void LevelOffer<M>::WatchVideo(M& m) {
 
 template <class M>
 void LevelOffer<M>::WatchVideo_yes(M& m) {
-    if (Online()) {
-        if (!MobAdsNetwork::instance) return;
-        // The hub may answer after the scene has gone: the callbacks then find no manager.
-        Ref<M> self(&m);
-        MobAdsNetwork::instance->ShowRewardedAd(
-            [self] {
-                if (self) self->RewardSuccessfull();
-            },
-            [self] {
-                if (self) self->RewardFailed();
-            });
-        return;
-    }
+    // The hub may answer after the scene has gone: the callbacks then find no manager. With no
+    // video on either network the fail callback answers, so the yes is never dead.
+    Ref<M> self(&m);
+    const bool asked = RequestRewardedVideo(
+        [self] {
+            if (self) self->RewardSuccessfull();
+        },
+        [self] {
+            if (self) self->RewardFailed();
+        });
+    if (asked) return;
     Show(m, m.CheckInternet, true, "CheckInternet");
     Show(m, m.PermissionForAd, false, "PermissionForAd");
 }
@@ -95,10 +90,12 @@ template <class M>
 void LevelOffer<M>::AdReward(M& m) {
     Prefs::SetInt(keys::InfiniteBullets, 1);
     m.ContinueAfterReward();
-    // Entry 3, and the fail dialog this level opened (entry 3 in the gun level, 1 in the saber
-    // level): play must not go on behind it.
+    // Entry 3, the fail dialog this level opened (entry 3 in the gun level, 1 in the saber
+    // level) and the revive offer (entry 4), whose countdown would otherwise fail the level
+    // seconds after the video: play must not go on behind any of them.
     ShowDialog(m, 3, false);
     if (M::kRules.failDialog != 3) ShowDialog(m, M::kRules.failDialog, false);
+    ShowDialog(m, kReviveDialog, false);
     m.gameStatus = decltype(m.gameStatus)::GamePlaying;
     AudioListener::SetVolume(1);
     m.isGameOver_ = false;
@@ -109,6 +106,7 @@ void LevelOffer<M>::AdReward(M& m) {
     Show(m, m.WatchVideoBtn, false, "WatchVideoBtn");
 }
 
+template struct LevelOffer<gameManager>;
 template struct LevelOffer<SaberGameManager>;
 
 }  // namespace ff::game

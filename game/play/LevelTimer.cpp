@@ -36,4 +36,10 @@ void LevelTimer::Tick(float& left, float d, bool failed, bool completed, Screen&
     if (completed) screen.StopAlarm();
 }
 
+void LevelTimer::GiveTime(float& left, float seconds) {
+    left = seconds;
+    IsTimeOver_ = false;
+    IsTimeLess_ = false;
+}
+
 }  // namespace ff::game

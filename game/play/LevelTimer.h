@@ -28,8 +28,12 @@ public:
 
     // One frame of play: counts `d` seconds of scaled frame time off `left` (so a pause, where
     // d is 0, holds it). A run that has `failed` or is `completed` does not time out (again);
-    // a failed run given play back (a rewarded revive) times out at its next tick.
+    // a failed run given play back with no time left times out at its next tick (GiveTime).
     void Tick(float& left, float d, bool failed, bool completed, Screen& screen);
+
+    // A run given play back after its time ran out (a rewarded continue) gets `seconds` of its
+    // own, with the alarm ready to warn again.
+    void GiveTime(float& left, float seconds);
 
     // The run ran out of time: the fail dialog shows the time-over title.
     [[nodiscard]] bool timeOver() const { return IsTimeOver_; }

@@ -18,6 +18,8 @@ void ReviveOffer::OnTriggerEnter(Collider& other) {
         return;
     }
     offered_ = true;
+    // This offer counts down anew: a revive watched for at another hazard must not stop it.
+    manager.Revived = false;
     manager.OnRevivePopup();
     // After the offer: a hazard without its safe point costs the move only.
     player.transform().SetPosition(SafePoint->position());

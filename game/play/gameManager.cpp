@@ -11,6 +11,8 @@
 #include "game/core/PrefKeys.h"
 #include "game/frontend/RateUs.h"
 #include "game/play/StoryTyper.h"
+#include "game/weapons/ShootController.h"
+#include "game/weapons/WeaponLauncher.h"
 
 namespace ff::game {
 
@@ -81,6 +83,7 @@ FF_REGISTER(gameManager) {
         .FF_FIELD(PermissionForAd)
         .FF_FIELD(youAreRewarded)
         .FF_FIELD(WatchVideoBtn)
+        .FF_FIELD(RewardedTime)
         .FF_OP(OK_Objective)
         .FF_OP(buttonClick)
         .FF_OP(OnLevelFail)
@@ -94,6 +97,12 @@ FF_REGISTER(gameManager) {
         .FF_OP(Pause)
         .FF_OP(Setting)
         .FF_OP(OpenUrl)
+        .FF_OP(WatchVideo)
+        .FF_OP(WatchVideo_yes)
+        .FF_OP(WatchVideo_No)
+        .FF_OP(RewardSuccessfull)
+        .FF_OP(RewardFailed)
+        .FF_OP(Ok_CheckInternet)
         .FF_OP(OnCoinsCount)
         .FF_OP(OnCoinPickAtCheckPoint)
         .FF_OP(OnCheckPoint);
@@ -158,8 +167,13 @@ void gameManager::Start() {
 
     AudioListener::SetVolume(1);
     OK_Objective();
+    // Which hunter plays it, as the store equipped it.
+    const int equipped = Prefs::GetInt(keys::EquipedItem);
+    const bool hasPlayer = equipped >= 0 && static_cast<std::size_t>(equipped) < Player.size() &&
+                           Player[static_cast<std::size_t>(equipped)];
     Debug::Log("Level " + std::to_string(LevelNumber + 1) + " of " + std::to_string(AllLevelsData.size()) +
-               " starts: " + FirstWords(objective_text_, 6));
+               " starts: " + FirstWords(objective_text_, 6) + " (" +
+               (hasPlayer ? Player[static_cast<std::size_t>(equipped)]->name() : "no player") + ")");
 
     Flow::StartMusic(*this);
     if (MobAdsNetwork::instance) MobAdsNetwork::instance->ShowBanner();
@@ -329,6 +343,52 @@ void gameManager::OpenUrl(std::string UrlToBeLoaded) {
 
 void gameManager::LoadingScreen(std::string SceneName, float TimeToLoad) {
     Flow::LoadingScreen(*this, std::move(SceneName), TimeToLoad);
+}
+
+// ---- the rewarded-video offer ------------------------------------------------------------
+
+void gameManager::WatchVideo() {
+    Offer::WatchVideo(*this);
+}
+
+void gameManager::WatchVideo_yes() {
+    Offer::WatchVideo_yes(*this);
+}
+
+void gameManager::WatchVideo_No() {
+    Offer::WatchVideo_No(*this);
+}
+
+void gameManager::RewardSuccessfull() {
+    Offer::RewardSuccessfull(*this);
+}
+
+void gameManager::RewardFailed() {
+    Offer::RewardFailed(*this);
+}
+
+void gameManager::Ok_CheckInternet() {
+    Offer::Ok_CheckInternet(*this);
+}
+
+void gameManager::AdReward() {
+    Offer::AdReward(*this);
+}
+
+void gameManager::ContinueAfterReward() {
+    if (ShootController::instance && ShootController::instance->weaponScript) {
+        ShootController::instance->weaponScript->IfUnlimitedBulletsGiven = false;
+    } else {
+        world().log().Debug("gameManager: no gun launcher in this level; nothing to refill");
+    }
+    Revived = true;
+    if (CurrentLevel().IfLevelConsistTime && gameTime <= 0) {
+        if (RewardedTime <= 0) {
+            world().log().Error("gameManager: RewardedTime is " + std::to_string(RewardedTime) +
+                                ": give a continue after a timeout some seconds to play");
+        }
+        timer_.GiveTime(gameTime, RewardedTime);
+    }
 }
 
 // ---- coins and checkpoints ---------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "game/core/LoadingScreen.h"
 #include "game/play/GameStatus.h"
 #include "game/play/LevelFlow.h"
+#include "game/play/LevelOffer.h"
 #include "game/play/LevelProgress.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/LevelsData.h"
@@ -109,6 +110,9 @@ public:
     Ref<GameObject> PermissionForAd;
     Ref<GameObject> youAreRewarded;
     Ref<GameObject> WatchVideoBtn;
+    // The time a rewarded continue after a timeout gives the level, so that the countdown does
+    // not end it again at the next tick.
+    float RewardedTime = 30;
 
 private:
     bool IsRewardedBtn_ = false;
@@ -134,6 +138,13 @@ public:
     void Setting();
     void OpenUrl(std::string UrlToBeLoaded);
 
+    void WatchVideo();
+    void WatchVideo_yes();
+    void WatchVideo_No();
+    void RewardSuccessfull();
+    void RewardFailed();
+    void Ok_CheckInternet();
+
     void OnCoinsCount(int Count);
     void OnCoinPickAtCheckPoint();
     void OnCheckPoint(int TotalCheckPoints, int ClearedCeckPoints);
@@ -146,8 +157,15 @@ public:
 
 private:
     using Flow = LevelFlow<gameManager>;
+    using Offer = LevelOffer<gameManager>;
     friend Flow;
+    friend Offer;
     struct TimerScreen;
+
+    void AdReward();
+    // What the reward gives back so that play can go on: the launcher's out-of-bullets fail
+    // cleared, the revive answered, and after a timeout a fresh time.
+    void ContinueAfterReward();
 
     void onControlsHud(bool IsActive);
     void TimerTick();

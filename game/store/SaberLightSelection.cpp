@@ -49,4 +49,8 @@ int SaberLightSelection::PlaySceneIndex() const {
     return scenes::kSaberPlayIndex;
 }
 
+std::string_view SaberLightSelection::EquipKey() const {
+    return keys::EquipedSaberItem;
+}
+
 }  // namespace ff::game

@@ -24,6 +24,7 @@ public:
 protected:
     [[nodiscard]] std::string OwnedKey(int index) const override;
     [[nodiscard]] int PlaySceneIndex() const override;
+    [[nodiscard]] std::string_view EquipKey() const override;
 };
 
 }  // namespace ff::game

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/RewardScreens.h"
 #include "game/audio/SoundsManager.h"
 #include "game/core/Loading.h"
 #include "game/core/PrefKeys.h"
@@ -21,8 +22,9 @@ namespace ff::game {
 
 // What the character store (WolfSelection) and the saber store (SaberLightSelection) share:
 // their fields, in the order their scenes know them; the balance; buying through the
-// confirmation and not-enough-coins panels; the bars that glide to the item on show; and the
-// ways out. `LeaveBy` is the store's yes / no enum, `Specs` its record of one item.
+// confirmation and not-enough-coins panels; the rewarded-video offer that gives the item on
+// show for free; the bars that glide to the item on show; and the ways out. `LeaveBy` is the
+// store's yes / no enum, `Specs` its record of one item.
 template <class LeaveBy, class Specs>
 class SelectionStore : public Behaviour {
 public:
@@ -99,6 +101,76 @@ public:
         Cue(SoundsLocation::ButtonSound);
     }
 
+    // ---- the rewarded-video offer: the item on show, owned and equipped, for a video ----
+
+    void WatchVideo() {
+        if (const char* line = OfferLog()) Debug::Log(line);
+        store::SetActive(*this, PermissionForAd, "PermissionForAd", true);
+        Cue(SoundsLocation::ButtonSound);
+    }
+
+    void WatchVideo_yes() {
+        // The store may be gone when the hub answers: the callbacks then find nothing.
+        Ref<SelectionStore> self(this);
+        const bool asked = RequestRewardedVideo(
+            [self] {
+                if (self) self->RewardSuccessfull();
+            },
+            [self] {
+                if (self) self->RewardFailed();
+            },
+            [self] {
+                if (self) self->RewardNotAvailable();
+            });
+        if (!asked) {
+            store::SetActive(*this, CheckInternet, "CheckInternet", true);
+            store::SetActive(*this, PermissionForAd, "PermissionForAd", false);
+        }
+        Cue(SoundsLocation::ButtonSound);
+    }
+
+    void WatchVideo_No() {
+        store::SetActive(*this, PermissionForAd, "PermissionForAd", false);
+        store::SetActive(*this, CheckInternet, "CheckInternet", false);
+        Cue(SoundsLocation::ButtonSound);
+    }
+
+    void RewardSuccessfull() {
+        store::SetActive(*this, PermissionForAd, "PermissionForAd", false);
+        AdReward();
+        Cue(SoundsLocation::ButtonSound);
+    }
+
+    // The video could not be shown: the no-connection notice over the open offer.
+    void RewardFailed() {
+        Cue(SoundsLocation::ButtonSound);
+        store::SetActive(*this, CheckInternet, "CheckInternet", true);
+    }
+
+    // Neither network had a video: the notice that says so, over the open offer.
+    void RewardNotAvailable() {
+        Cue(SoundsLocation::ButtonSound);
+        store::SetActive(*this, VideoAdNotAvailable, "VideoAdNotAvailable", true);
+    }
+
+    void Ok_CheckInternet() {
+        Cue(SoundsLocation::ButtonSound);
+        store::SetActive(*this, CheckInternet, "CheckInternet", false);
+    }
+
+    void Ok_VideoAdNotAvailable() {
+        Cue(SoundsLocation::ButtonSound);
+        store::SetActive(*this, VideoAdNotAvailable, "VideoAdNotAvailable", false);
+        store::SetActive(*this, PermissionForAd, "PermissionForAd", false);
+    }
+
+    void Ok_RewardGiven() {
+        store::SetActive(*this, youAreRewarded, "youAreRewarded", false);
+        store::SetActive(*this, VideoAdNotAvailable, "VideoAdNotAvailable", false);
+        store::SetActive(*this, PermissionForAd, "PermissionForAd", false);
+        Prefs::SetInt(EquipKey(), arrayIndex);
+    }
+
     void Back_Scene() {
         Cue(SoundsLocation::ButtonSound);
         Scenes::LoadScene(std::string(scenes::kModeSelection));
@@ -126,6 +198,10 @@ protected:
     [[nodiscard]] virtual std::string OwnedKey(int index) const = 0;
     // The build index of the level the store leads to.
     [[nodiscard]] virtual int PlaySceneIndex() const = 0;
+    // The key of the equipped item's index.
+    [[nodiscard]] virtual std::string_view EquipKey() const = 0;
+    // Logged when the offer opens; nullptr: nothing.
+    [[nodiscard]] virtual const char* OfferLog() const { return nullptr; }
 
     // The opening both stores share: the balance as a bare number, the world at full speed,
     // the first `freeItems` items owned, the play button away, and the buttons of the item on
@@ -210,10 +286,29 @@ protected:
             .FF_OP(Yes)
             .FF_OP(No)
             .FF_OP(Back_Scene)
-            .FF_OP(Next_Scene);
+            .FF_OP(Next_Scene)
+            .FF_OP(WatchVideo)
+            .FF_OP(WatchVideo_yes)
+            .FF_OP(WatchVideo_No)
+            .FF_OP(RewardSuccessfull)
+            .FF_OP(RewardFailed)
+            .FF_OP(RewardNotAvailable)
+            .FF_OP(Ok_CheckInternet)
+            .FF_OP(Ok_VideoAdNotAvailable)
+            .FF_OP(Ok_RewardGiven);
     }
 
 private:
+    // The reward: the item on show owned and equipped, its select button in place of buy, and
+    // the notice that says so, which stays until its OK.
+    void AdReward() {
+        Prefs::SetInt(OwnedKey(arrayIndex), 1);
+        store::SetActive(*this, selectButton, "selectButton", true);
+        store::SetActive(*this, buyButton, "buyButton", false);
+        Prefs::SetInt(EquipKey(), arrayIndex);
+        store::SetActive(*this, youAreRewarded, "youAreRewarded", true);
+    }
+
     void ShowOwnership(bool owned) {
         store::SetActive(*this, buyButton, "buyButton", !owned);
         store::SetActive(*this, selectButton, "selectButton", owned);

@@ -81,4 +81,12 @@ int WolfSelection::PlaySceneIndex() const {
     return scenes::kGunPlayIndex;
 }
 
+std::string_view WolfSelection::EquipKey() const {
+    return keys::EquipedItem;
+}
+
+const char* WolfSelection::OfferLog() const {
+    return "Gun and Sabe Rewarded Called";
+}
+
 }  // namespace ff::game

@@ -26,6 +26,8 @@ public:
 protected:
     [[nodiscard]] std::string OwnedKey(int index) const override;
     [[nodiscard]] int PlaySceneIndex() const override;
+    [[nodiscard]] std::string_view EquipKey() const override;
+    [[nodiscard]] const char* OfferLog() const override;
 
 private:
     // The arrows are pressable only where there is somewhere to go.

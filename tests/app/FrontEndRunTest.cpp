@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/core/PrefKeys.h"
+#include "game/frontend/Experience.h"
 #include "tests/support/HeadlessWorld.h"
 
 // The player from its first scene, headless, on the game's real scenes, replaying input
@@ -34,6 +35,9 @@ protected:
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // Each run is a new start of the program: what the game keeps for one run of the app
+        // begins afresh, as it does when ctest runs each test on its own.
+        game::Experience::IsOnce = false;
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -73,8 +77,8 @@ bool Quiet(const std::string& out) {
     return out.find("[warning]") == std::string::npos && out.find("[error]") == std::string::npos;
 }
 
-// The script in tests/app: splash, privacy, play, the loading screen, consent and gun mode
-// end in the character store, every click landing where the script says.
+// The script in tests/app, its first 14 s: splash, privacy, play, the loading screen, consent
+// and gun mode end in the character store, every click landing where the script says.
 TEST_F(FrontEndRun, TheFrontEndScriptReachesTheCharacterStoreOnAFreshSave) {
     // The networks answer nothing: an interstitial at the loading screen would take the
     // script's next clicks (the ads have tests of their own).
@@ -84,6 +88,25 @@ TEST_F(FrontEndRun, TheFrontEndScriptReachesTheCharacterStoreOnAFreshSave) {
     EXPECT_NE(run.out.find("in scene '04_Gun Selection'"), std::string::npos) << run.out;
     for (std::string_view key : {keys::FirstTime, keys::Music, keys::Privacy, keys::Consent})
         EXPECT_EQ(Saved(key), 1) << key;
+}
+
+// The same script played on: the second hunter is picked and selected, the gun level opens on
+// its guided demo, and past it the real first level is played by that hunter, who walks to the
+// farm gate and so advances the level's first task.
+TEST_F(FrontEndRun, TheFrontEndScriptPlaysTheGunLevelWithTheChosenHunter) {
+    const PlayerRun run = Play({"--seconds", "34", "--input", "tests/app/FrontEnd.input", "--ads", "nofill"});
+    EXPECT_EQ(run.code, app::kExitOk) << run.out;
+    EXPECT_TRUE(Quiet(run.out)) << run.out;
+    EXPECT_NE(run.out.find("in scene '06_GunPlay'"), std::string::npos) << run.out;
+    const std::string start = "Level 1 of 10 starts: The pack was seen near the ... (Player1)";
+    const std::size_t demo = run.out.find(start);
+    ASSERT_NE(demo, std::string::npos) << run.out;
+    const std::size_t level = run.out.find(start, demo + 1);
+    ASSERT_NE(level, std::string::npos) << "the demo reloads into the real level\n" << run.out;
+    EXPECT_NE(run.out.find("task updated", level), std::string::npos) << "the hunter reached the gate\n" << run.out;
+    EXPECT_EQ(Saved(keys::EquipedItem), 1);
+    EXPECT_EQ(Saved(keys::Demo), 1);
+    EXPECT_EQ(Saved(keys::Privacy), 1);
 }
 
 // Yes on the quit panel ends the program at once with code 0 and what the run wrote on the

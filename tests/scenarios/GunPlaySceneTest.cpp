@@ -218,5 +218,45 @@ TEST(GunPlaySceneTest, ABadSaveIsLoggedAndThePauseDialogStillLeadsOut) {
     EXPECT_EQ(w.world().activeScene().name(), scenes::kMainMenu);
 }
 
+// The river crossing's two banks each offer the revive. A video watched from its dialog closes
+// the dialog and stops its countdown, so the level plays on rather than failing seconds after
+// the video; the other bank's offer then counts down anew and, left alone, fails the level.
+TEST(GunPlaySceneTest, AReviveWatchedForPlaysOnAndTheNextOfferCountsAgain) {
+    HeadlessWorld w;
+    w.world().prefs().SetInt(keys::FirstPlay, 1);
+    w.world().prefs().SetInt(keys::Level_Number, 5);
+    ASSERT_TRUE(w.Load(kScene)) << w.errors();
+    w.RunFor(1.5, 0.05);  // the networks start and preload
+    gameManager& m = Manager(w);
+    GameObject* player = w.Find("/Players/Player0");
+    ASSERT_NE(player, nullptr);
+    const auto fallInto = [&](const char* hazard) {
+        GameObject* water = w.Find(std::string("/Levels/GunLevels/Level5/Hazards/") + hazard);
+        ASSERT_NE(water, nullptr) << hazard;
+        player->transform().SetPosition(water->transform().position());
+        w.RunFor(1.3, 0.05);
+        ASSERT_TRUE(w.Active("/Canvas/Dialogs/Revive")) << hazard;
+        EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
+    };
+    fallInto("RiverWest");
+    w.PressButton("/Canvas/Dialogs/Revive/WatchVideo");
+    w.PressButton("/Canvas/Dialogs/PermissionForAd/Yes");
+    w.Step(0.05);
+    ASSERT_TRUE(ads::Simulation(w.world()).overlay().presenting());
+    w.RunFor(ads::Simulation(w.world()).overlay().secondsLeft() + 0.3, 0.05);
+    EXPECT_TRUE(m.Revived);
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/Revive"));
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/PermissionForAd"));
+    EXPECT_TRUE(w.Active("/Canvas/HUD"));
+    w.RunFor(12, 0.05);
+    EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
+    EXPECT_EQ(Time::timeScale(), 1);
+
+    fallInto("RiverEast");
+    EXPECT_FALSE(m.Revived);
+    w.RunFor(10.5, 0.05);
+    EXPECT_EQ(m.gameStatus, GameStatus::GameOver);
+}
+
 }  // namespace
 }  // namespace ff::game

@@ -281,18 +281,37 @@ TEST(MobAdsNetworkRewarded, TheHandOverFindsTheFirstLiveScreenOfTheList) {
     EXPECT_EQ(std::string(kRewardScreens.back()), "SaberGameManager");
 }
 
-// Neither network has a video and no offering screen is found: nothing shows, nothing is
-// called, and the screen's own way out stays.
-TEST(MobAdsNetworkRewarded, WithNoVideoAnywhereNothingHappens) {
-    AdsWorld w({.profile = ads::FillProfile::NoFill});
-    ASSERT_TRUE(w.Start());
-    Calls success, fail;
-    w.hub().ShowRewardedAd(success.callback(), fail.callback());
-    w.hw().RunFor(2);
-    EXPECT_EQ(success.n + fail.n, 0);
-    EXPECT_FALSE(w.adOnScreen());
-    EXPECT_EQ(w.Logged("Rewarded ad is not ready yet"), 1u);
-    EXPECT_EQ(w.primary().LoadsOf("rewarded video"), 2) << "the failed one was replaced";
+struct NoVideoCase {
+    const char* label;
+    bool second;         // the second network's manager is there
+    bool unavailableCb;  // the request gives a "no video" callback
+    int fail, unavailable;
+};
+
+// Neither network has a video and no offering screen is found: nothing shows, yet the request
+// is answered once, by its own "no video" callback or else its fail callback, so the yes that
+// asked is never dead. A failed primary video is replaced for the next request.
+TEST(MobAdsNetworkRewarded, WithNoVideoAnywhereTheRequestIsAnsweredOnce) {
+    const NoVideoCase cases[] = {
+        {"the second network has none", true, false, 1, 0},
+        {"the second network has none, a no-video callback", true, true, 0, 1},
+        {"no second network", false, true, 0, 1},
+    };
+    for (const NoVideoCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        AdsWorld w({.second = c.second, .profile = ads::FillProfile::NoFill});
+        ASSERT_TRUE(w.Start());
+        Calls success, fail, unavailable;
+        w.hub().ShowRewardedAd(success.callback(), fail.callback(),
+                               c.unavailableCb ? unavailable.callback() : AdCallback{});
+        w.hw().RunFor(2);
+        EXPECT_EQ(success.n, 0);
+        EXPECT_EQ(fail.n, c.fail);
+        EXPECT_EQ(unavailable.n, c.unavailable);
+        EXPECT_FALSE(w.adOnScreen());
+        EXPECT_EQ(w.Logged("Rewarded ad is not ready yet"), 1u);
+        EXPECT_EQ(w.primary().LoadsOf("rewarded video"), 2) << "the failed one was replaced";
+    }
 }
 
 TEST(MobAdsNetworkRewarded, TheRewardedInterstitialLoadsOnRequestAndAgainAfterItIsDismissed) {

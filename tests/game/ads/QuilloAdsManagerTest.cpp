@@ -135,17 +135,19 @@ struct FailCase {
     ads::FillProfile interstitial, rewarded;  // how the first loads answer
     double requestAt;                         // real seconds into the scene
     bool watched;                             // the request is answered by a video watched to its end
-    int fail;
+    int fail, unavailable;
 };
 
-// Only a failure that answers a rewarded request still waiting runs its fail callback, once:
-// not a failed interstitial load, nor a failure long after the request was answered.
-TEST(QuilloAdsManager, OnlyAFailureThatAnswersAWaitingRewardedRequestRunsItsFailCallback) {
+// A rewarded request is answered once: a video watched, or, with none ready, the "no video"
+// callback at the show's failure. A failed interstitial load never runs the fail callback,
+// nor does a failure long after the request was answered.
+TEST(QuilloAdsManager, ARewardedRequestIsAnsweredOnceAndOnlyByTheRewardedPlacement) {
     const FailCase cases[] = {
         {"the rewarded load fails while the request waits", ads::FillProfile::Fill, ads::FillProfile::NoFill, 0.35,
-         false, 1},
-        {"an interstitial load fails while it waits", ads::FillProfile::NoFill, ads::FillProfile::Slow, 0.35, false, 0},
-        {"the request was answered before", ads::FillProfile::Fill, ads::FillProfile::Fill, 1, true, 0},
+         false, 0, 1},
+        {"an interstitial load fails while it waits", ads::FillProfile::NoFill, ads::FillProfile::Slow, 0.35, false, 0,
+         1},
+        {"the request was answered before", ads::FillProfile::Fill, ads::FillProfile::Fill, 1, true, 0, 0},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -154,16 +156,51 @@ TEST(QuilloAdsManager, OnlyAFailureThatAnswersAWaitingRewardedRequestRunsItsFail
         w.sim().SetUnitProfile("Rewarded_Android", c.rewarded);
         ASSERT_TRUE(w.hw().Load(AdsWorld::kScene));
         w.hw().RunFor(c.requestAt);
-        Calls success, fail;
-        w.second().ShowRewardedAd(success.callback(), fail.callback());
+        Calls success, fail, unavailable;
+        w.second().ShowRewardedAd(success.callback(), fail.callback(), unavailable.callback());
         w.hw().RunFor(c.watched ? quillo::QuilloAds::kRewardedSeconds + 0.1 : 4);
         EXPECT_EQ(success.n, c.watched ? 1 : 0);
         EXPECT_EQ(fail.n, c.fail);
-        // Any later failure of the rewarded placement leaves the callback alone.
+        EXPECT_EQ(unavailable.n, c.unavailable);
+        // Any later failure of the rewarded placement leaves the callbacks alone.
         w.sim().SetUnitProfile("Rewarded_Android", ads::FillProfile::NoFill);
         w.second().LoadRewardedAd();
         w.hw().RunFor(1);
         EXPECT_EQ(fail.n, c.fail);
+        EXPECT_EQ(unavailable.n, c.unavailable);
+    }
+}
+
+struct ShowFailCase {
+    const char* label;
+    bool ready;          // the rewarded placement loaded
+    bool unavailableCb;  // the request gives a "no video" callback
+    int fail, unavailable;
+};
+
+// A show that fails answers the waiting rewarded request: "no video" when nothing was ready
+// (the fail callback where the request gave none), fail when a ready video would not play.
+TEST(QuilloAdsManager, AFailedRewardedShowAnswersTheRequest) {
+    const ShowFailCase cases[] = {
+        {"nothing ready", false, true, 0, 1},
+        {"nothing ready, no such callback", false, false, 1, 0},
+        {"the video would not play", true, true, 1, 0},
+    };
+    for (const ShowFailCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        AdsWorld w(SecondOnly(c.ready ? ads::FillProfile::Fill : ads::FillProfile::NoFill));
+        ASSERT_TRUE(w.Start());
+        // Another ad on screen makes the ready video fail to show.
+        if (c.ready) w.second().ShowInterstitial();
+        w.hw().Step();
+        Calls success, fail, unavailable;
+        w.second().ShowRewardedAd(success.callback(), fail.callback(),
+                                  c.unavailableCb ? unavailable.callback() : AdCallback{});
+        w.hw().RunFor(1);
+        EXPECT_EQ(success.n, 0);
+        EXPECT_EQ(fail.n, c.fail);
+        EXPECT_EQ(unavailable.n, c.unavailable);
+        EXPECT_FALSE(w.second().rewardPending());
     }
 }
 

@@ -89,6 +89,9 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
     "Loading": "/Canvas/Loading",
     "AllLevelsData": [)" +
                        data + R"(],
+    "CheckInternet": "/Canvas/Dialogs/CheckInternet",
+    "PermissionForAd": "/Canvas/Dialogs/PermissionForAd",
+    "youAreRewarded": "/Canvas/Dialogs/Rewarded",
     "WatchVideoBtn": "/Canvas/Dialogs/Failed/WatchVideo"}}]},
   {"name": "Levels", "active": false, "children": [)" +
                        levels + R"(]},
@@ -118,7 +121,12 @@ std::string GunLevelWorld::SceneJson(const GunLevelOptions& options) {
                        Button("Retry", "Retry") + ", " + Button("WatchVideo", "OnRevivePopup") + R"(]},
       {"name": "Revive", "children": [
         {"name": "Countdown", "components": [{"type": "ReviveTimer", "fields": {"ReviveTimeTxt": "/Canvas/Dialogs/Revive/Countdown"}},
-                                             {"type": "Text"}]}]}]},
+                                             {"type": "Text"}]}]},
+      {"name": "PermissionForAd", "active": false, "children": [)" +
+                       Button("Yes", "WatchVideo_yes") + ", " + Button("No", "WatchVideo_No") + R"(]},
+      {"name": "CheckInternet", "active": false, "children": [)" +
+                       Button("OK", "Ok_CheckInternet") + R"(]},
+      {"name": "Rewarded", "active": false}]},
     {"name": "Loading", "active": false, "children": [{"name": "Title", "components": [{"type": "Image"}]}]}]})" +
                        (options.extraObjects.empty() ? "" : ",\n  " + options.extraObjects) + R"(
 ]})";

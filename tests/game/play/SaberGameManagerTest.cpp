@@ -187,10 +187,8 @@ TEST(SaberLevelOfferTest, TheQuestionAndTheNoConnectionNotice) {
     m.WatchVideo();
     w.Press("/Canvas/Dialogs/PermissionForAd/Yes");
     EXPECT_TRUE(w.hw().log().Contains("MobAdsNetwork: rewarded video requested"));
-    EXPECT_TRUE(w.Active(ask));
-    EXPECT_FALSE(w.Active(offline));
-    // The video could not be shown: the notice comes over the open question, the game stays still.
-    m.RewardFailed();
+    // No video on either network: the fail callback answers, the notice comes over the open
+    // question and the game stays still.
     EXPECT_TRUE(w.Active(ask));
     EXPECT_TRUE(w.Active(offline));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);

@@ -477,5 +477,100 @@ TEST(GunLevelCompletionTest, TheManagerDestroyedMidRoutineEndsIt) {
     EXPECT_EQ(w.hw().errors(), "");
 }
 
+// ---- the rewarded-video offer ----
+
+enum class Ended { Timeout, FailTrigger, ReviveOffer };
+
+struct ContinueCase {
+    const char* label;
+    Ended ended;
+};
+
+// A video watched to the end continues the level however it ended, and the level then plays
+// on: after a timeout with a time of its own (RewardedTime) before the countdown can end it
+// again, once; from the revive offer with that dialog closed and its countdown stopped.
+TEST(GunLevelOfferTest, TheRewardContinuesTheLevelAndItStaysOn) {
+    const ContinueCase cases[] = {
+        {"timeout", Ended::Timeout},
+        {"fail trigger", Ended::FailTrigger},
+        {"revive offer", Ended::ReviveOffer},
+    };
+    for (const ContinueCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        GunLevelWorld w(TenLevels(5));
+        ASSERT_TRUE(w.Load());
+        gameManager& m = w.manager();
+        m.RewardedTime = 12;
+        switch (c.ended) {
+            case Ended::Timeout:
+                w.hw().RunFor(6.5);
+                break;
+            case Ended::FailTrigger:
+                m.OnLevelFail();
+                w.hw().RunFor(1.5);
+                break;
+            case Ended::ReviveOffer:
+                m.OnRevivePopup();
+                w.hw().RunFor(1.1);
+                ASSERT_TRUE(w.Active("/Canvas/Dialogs/Revive"));
+                break;
+        }
+        m.WatchVideo();
+        EXPECT_TRUE(w.Active("/Canvas/Dialogs/PermissionForAd"));
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+        m.RewardSuccessfull();
+        EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
+        EXPECT_FALSE(m.isGameOver());
+        EXPECT_TRUE(m.Revived);
+        for (const char* closed : {"/Canvas/Dialogs/Failed", "/Canvas/Dialogs/Revive", "/Canvas/Dialogs/PermissionForAd"})
+            EXPECT_FALSE(w.Active(closed)) << closed;
+        EXPECT_TRUE(w.Active("/Canvas/HUD"));
+        EXPECT_TRUE(w.Active("/Canvas/Dialogs/Rewarded"));
+        EXPECT_EQ(w.Pref(keys::InfiniteBullets), 1);
+        EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+        GameObject* watch = w.Find("/Canvas/Dialogs/Failed/WatchVideo");
+        EXPECT_FALSE(watch->activeSelf());
+        w.hw().Step(0.02);
+        EXPECT_TRUE(watch->activeSelf());
+
+        // Whatever time was left, or the continue's own after a timeout, plays out.
+        const float left = c.ended == Ended::Timeout ? 12 : m.gameTime;
+        if (c.ended == Ended::Timeout) {
+            EXPECT_NEAR(m.gameTime, 12 - 0.02, 1e-4);
+        }
+        w.hw().RunFor(left - 0.5);
+        EXPECT_EQ(m.gameStatus, GameStatus::GamePlaying);
+        w.hw().RunFor(1);
+        EXPECT_EQ(m.gameStatus, GameStatus::GameOver);
+        EXPECT_EQ(w.hw().errors(), "");
+    }
+}
+
+// With no video anywhere the yes is answered: the no-connection notice over the still open
+// question, the game standing still until its OK; the no button then leads back to the fail
+// dialog at full speed.
+TEST(GunLevelOfferTest, WithNoVideoTheYesShowsTheNoticeOnce) {
+    GunLevelWorld w(TenLevels());
+    ASSERT_TRUE(w.Load());
+    gameManager& m = w.manager();
+    m.OnLevelFail();
+    w.hw().RunFor(1.5);
+    m.WatchVideo();
+    w.Press("/Canvas/Dialogs/PermissionForAd/Yes");
+    w.hw().RunFor(2);
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/CheckInternet"));
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/PermissionForAd"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    w.Press("/Canvas/Dialogs/CheckInternet/OK");
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    w.Press("/Canvas/Dialogs/PermissionForAd/No");
+    EXPECT_FALSE(w.Active("/Canvas/Dialogs/PermissionForAd"));
+    EXPECT_TRUE(w.Active("/Canvas/Dialogs/Failed"));
+    EXPECT_EQ(m.gameStatus, GameStatus::GameOver);
+    EXPECT_EQ(w.Pref(keys::InfiniteBullets), 0);
+    EXPECT_EQ(w.hw().errors(), "");
+}
+
 }  // namespace
 }  // namespace ff::game
