@@ -18,7 +18,9 @@ endif()
 
 # The fuzz targets: every library gets coverage for libFuzzer and both sanitizers; the
 # standard library's own checks catch an index past the end that stays inside an allocation.
-# Pragmas for g++'s own warnings are not errors here.
+# Pragmas for g++'s own warnings are not errors here. The fuzz preset does not stop at a
+# warning (FF_WERROR off): clang warns of things g++ does not, and the debug and release
+# builds hold the code to its warnings.
 if(FF_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "FF_FUZZ needs clang 16 or later (the fuzz preset sets it)")
