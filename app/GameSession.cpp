@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "addons/ads_sim/AdSimulation.h"
 #include "app/Runner.h"
@@ -35,15 +33,13 @@ GameSession::~GameSession() = default;
 std::optional<int> GameSession::Open(double firstFrame) {
     const Options& o = options_;
     if (!o.inputScript.empty()) {
-        std::ifstream file(o.inputScript, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        if (!file) {
-            out_ << "fangforge: cannot read the input script " << o.inputScript << '\n';
+        std::string text;
+        if (std::string why = ReadInputScriptFile(o.inputScript, &text); !why.empty()) {
+            out_ << "fangforge: cannot read the input script " << o.inputScript << ": " << why << '\n';
             return kExitUsage;
         }
         std::vector<std::string> errors;
-        std::optional<InputScript> script = InputScript::Parse(text.str(), errors);
+        std::optional<InputScript> script = InputScript::Parse(text, errors);
         if (!script) {
             for (const std::string& e : errors)
                 out_ << "fangforge: " << o.inputScript << ", " << e << '\n';
@@ -127,12 +123,14 @@ bool GameSession::quitRequested() const {
     return world_->app().quitRequested();
 }
 
-void GameSession::Finish() {
+bool GameSession::Finish() {
     World& world = *world_;
     world.Shutdown();
+    const std::size_t unsaved = world.prefs().Close();
     out_ << "fangforge: " << frames_ << " frames (" << realTime() << " s) in scene '"
          << world.activeScene().name() << "'" << (world.app().quitRequested() ? ", quit by the game" : "")
          << '\n';
+    return unsaved == 0;
 }
 
 }  // namespace ff::app

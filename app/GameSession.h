@@ -42,8 +42,10 @@ public:
     [[nodiscard]] long frames() const { return frames_; }
     [[nodiscard]] bool quitRequested() const;
 
-    // OnApplicationQuit and the last commit, then "fangforge: N frames (S s) in scene ..."
-    void Finish();
+    // OnApplicationQuit and the last commit (retried for a moment when the disk refuses it),
+    // then "fangforge: N frames (S s) in scene ...". False when some preference changes could
+    // not be saved (the log says how many).
+    bool Finish();
 
     [[nodiscard]] World& world() { return *world_; }
     [[nodiscard]] const Options& options() const { return options_; }

@@ -1,7 +1,13 @@
 #include "app/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -103,6 +109,47 @@ std::optional<ScriptEvent> ParseLine(const std::vector<std::string_view>& w, std
 }
 
 }  // namespace
+
+std::string ReadInputScriptFile(const std::string& path, std::string* text) {
+    auto checkKind = [](const struct stat& st) -> std::string {
+        if (S_ISFIFO(st.st_mode)) return "is a FIFO, not a file";
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device, not a file";
+        if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+        if (!S_ISREG(st.st_mode)) return "is not a regular file";
+        if (static_cast<std::uintmax_t>(st.st_size) > kMaxInputScriptBytes)
+            return "is larger than 16 MB (" + std::to_string(st.st_size) + " bytes)";
+        return {};
+    };
+    // Looked at before it is opened: opening a device or a FIFO may itself block or act.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (std::string why = checkKind(st); !why.empty()) return why;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    // What was opened is checked again: the name may have been replaced in between.
+    std::string why = ::fstat(fd, &st) == 0 ? checkKind(st) : std::strerror(errno);
+    if (why.empty() && text != nullptr) {
+        text->clear();
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            // A file that grows while it is read is held to the same bound.
+            if (text->size() + static_cast<std::size_t>(n) > kMaxInputScriptBytes) {
+                why = "is larger than 16 MB";
+                break;
+            }
+            text->append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return why;
+}
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::vector<std::string>& errors) {
     InputScript script;

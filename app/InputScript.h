@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,16 @@ public:
 private:
     std::vector<ScriptEvent> events_;
 };
+
+// The most bytes an input script file may hold (16 MB): far beyond any script written by hand
+// or recorded, and small enough to read at start without a second thought.
+inline constexpr std::uintmax_t kMaxInputScriptBytes = std::uintmax_t{16} << 20;
+
+// Reads the input script file at `path` into `text` (when not null): a regular file, or a link
+// to one, of at most kMaxInputScriptBytes. A device, a FIFO or a folder is refused without
+// being read (reading one could block or never end). Returns why it was refused; empty when
+// it was read.
+[[nodiscard]] std::string ReadInputScriptFile(const std::string& path, std::string* text);
 
 // Feeds a script's events into a world's input as their times come. Called before each frame
 // with the real time that frame reaches; the same in windowed and headless runs. A click or

@@ -14,6 +14,12 @@ struct ScreenshotRequest {
     double at = 0;
 };
 
+// Bounds of the numbers the command line takes. Longer than anyone runs the game on purpose, and
+// small enough that a frame count made from them is exact.
+inline constexpr double kMaxSeconds = 1e6;
+inline constexpr double kMinStep = 0.0001;
+inline constexpr double kMaxStep = 1.0;
+
 // What the fangforge program was asked to do.
 struct Options {
     bool headless = false;
@@ -30,7 +36,7 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     bool showFps = false;
-    bool gizmos = false;  // draw the debug gizmos (and the other debug lines) over the scene
+    bool gizmos = false;      // draw the debug gizmos (and the other debug lines) over the scene
     std::string inputScript;  // timed input events to replay; empty = none
     std::vector<ScreenshotRequest> screenshots;
 };

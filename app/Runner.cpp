@@ -82,10 +82,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::chrono::steady_clock::
         if (renderer) shoot();
     }
     if (renderer) shotsWritten = session.EveryScreenshotTaken() && shotsWritten;
-    session.Finish();
+    const bool saved = session.Finish();
     if (context) context->MakeCurrent();  // the renderer is released with its context current
     renderer.reset();
-    return shotsWritten ? kExitOk : kExitSceneFailed;
+    return shotsWritten && saved ? kExitOk : kExitFailed;
 }
 
 }  // namespace ff::app
@@ -204,11 +204,11 @@ int RunWindowedUntilDone(const Options& options, std::ostream& out,
             std::chrono::duration<double>(pacer.SleepBeforeNextFrame(now, world.app().targetFrameRate())));
     }
     shotsWritten = session.EveryScreenshotTaken() && shotsWritten;
-    session.Finish();
+    const bool saved = session.Finish();
     if (o.showFps)
         out << "fangforge: " << frameCount.drawnTotal() << " frames drawn, " << frameCount.skippedTotal()
             << " still frames skipped\n";
-    return shotsWritten ? kExitOk : kExitSceneFailed;
+    return shotsWritten && saved ? kExitOk : kExitFailed;
 }
 
 }  // namespace

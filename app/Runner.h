@@ -10,9 +10,12 @@ namespace ff::app {
 // Exit codes of the program.
 inline constexpr int kExitOk = 0;
 // A scene that does not load, missing assets, no display for a window, no off-screen
-// context for screenshots, a screenshot that could not be written.
+// context for screenshots.
 inline constexpr int kExitSceneFailed = 1;
 inline constexpr int kExitNoDisplay = 1;
+// A run that went on but did not end well: a screenshot that was not written, or preference
+// changes that could not be saved.
+inline constexpr int kExitFailed = 1;
 // A wrong option or value, a bad input script, a scene not in the build list.
 inline constexpr int kExitUsage = 2;
 

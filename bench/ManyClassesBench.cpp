@@ -1,11 +1,13 @@
 // The Update pass over a scene the size of the game's: 10,000 behaviours of 150 classes, each
 // class with its own Update code, the classes mixed in scene order as a level builds them.
 // Baselines in the same run: a raw loop of virtual calls over the same objects sorted by class
-// (the floor), and the same raw loop in scene order (the cost of jumping between classes).
+// (the floor), and the same raw loop in scene order (the cost of jumping between classes); and
+// the frame against the sorted loop measured in turns on one scene, the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -94,7 +96,46 @@ void BM_RawVirtualSceneOrder(benchmark::State& state) {
     RawLoop(state, scene.sceneOrder);
 }
 
+// The frame and the sorted raw loop over one and the same scene, in turns (which goes first
+// alternates), so that both meet the same memory layout and the machine's load of the moment:
+// separate scenes put the objects at other addresses each time, which moves either figure by
+// more than the difference. Counters: the medians of each, and the median of the pairs' ratios.
+void BM_FrameAgainstSortedLoop(benchmark::State& state) {
+    const auto n = static_cast<double>(state.range(0));
+    MixedScene scene(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frame, raw, ratio;
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state) {
+        double ns[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const bool engineTurn = (i == 0) == (state.iterations() % 2 == 0);
+            const auto start = Clock::now();
+            if (engineTurn) {
+                scene.world.Step(0.016);
+            } else {
+                for (Behaviour* o : scene.byClass)
+                    o->Update();
+                benchmark::ClobberMemory();
+            }
+            ns[engineTurn ? 0 : 1] = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / n;
+        }
+        frame.push_back(ns[0]);
+        raw.push_back(ns[1]);
+        ratio.push_back(ns[0] / ns[1]);
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["frame_ns_per_behaviour"] = median(frame);
+    state.counters["sorted_raw_ns_per_behaviour"] = median(raw);
+    state.counters["ratio"] = median(ratio);
+}
+
 BENCHMARK(BM_FrameManyClasses)->Arg(10000);
+BENCHMARK(BM_FrameAgainstSortedLoop)->Arg(10000);
 BENCHMARK(BM_RawVirtualSortedByClass)->Arg(10000);
 BENCHMARK(BM_RawVirtualSceneOrder)->Arg(10000);
 

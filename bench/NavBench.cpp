@@ -1,8 +1,12 @@
-// Baking the navigation mesh of a 200 m level with 100 obstacles, and a frame of 100 agents
-// walking across it.
+// Baking the navigation mesh of a 200 m level with 100 obstacles (afresh, the first time with
+// bakes kept, and loaded again from the kept bake), and a frame of 100 agents walking across it.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -57,6 +61,53 @@ void BM_BakeLevel(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(level.triangleCount());
 }
 BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
+
+// The level with bakes kept in a folder of this run's own.
+struct KeptBakes {
+    World world;
+    NavMeshSystem& nav = world.GetSystem<NavMeshSystem>();
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ff-navbench-" + std::to_string(::getpid()));
+    NavMeshGeometry level = Level();
+    KeptBakes() {
+        world.MakeCurrent();
+        world.log().SetMinimumLevel(LogLevel::Error);
+        std::filesystem::remove_all(folder);
+        nav.SetCacheFolder(folder);
+    }
+    ~KeptBakes() { std::filesystem::remove_all(folder); }
+    KeptBakes(const KeptBakes&) = delete;
+    KeptBakes& operator=(const KeptBakes&) = delete;
+};
+
+// The same level with bakes kept: the first load of a level (nothing kept yet: it bakes,
+// hashes its input and writes the file) against BM_BakeLevel above, and a level loaded again
+// (reads the file back).
+void BM_BakeLevelFirstLoad(benchmark::State& state) {
+    KeptBakes k;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(k.folder);
+        state.ResumeTiming();
+        k.nav.Bake(k.level);
+        benchmark::DoNotOptimize(k.nav.polygonCount());
+    }
+    if (k.nav.cachedBakes() != 0) state.SkipWithError("a first load found a kept bake");
+    state.counters["polygons"] = static_cast<double>(k.nav.polygonCount());
+}
+BENCHMARK(BM_BakeLevelFirstLoad)->Unit(benchmark::kMillisecond);
+
+void BM_BakeLevelLoadedAgain(benchmark::State& state) {
+    KeptBakes k;
+    k.nav.Bake(k.level);  // the first load
+    for (auto _ : state) {
+        k.nav.Bake(k.level);
+        benchmark::DoNotOptimize(k.nav.polygonCount());
+    }
+    if (k.nav.cachedBakes() != static_cast<int>(state.iterations())) state.SkipWithError("a load baked afresh");
+    state.counters["polygons"] = static_cast<double>(k.nav.polygonCount());
+}
+BENCHMARK(BM_BakeLevelLoadedAgain)->Unit(benchmark::kMillisecond);
 
 // Each agent walks to a random point and gets a new one on arrival, as roaming creatures do.
 void BM_AgentsFrame(benchmark::State& state) {

@@ -1,11 +1,13 @@
 // Cost of physics: one fixed step with 1,000 rigid bodies falling into a heap through 200
 // trigger zones (microseconds per step, and the share of it spent around the solver: syncing
 // poses, building shapes, sending events), a level of thousands of static props with 50
-// bodies against the same scene written straight on Bullet, and ray casts against a level of
-// 500 colliders.
+// bodies against the same scene written straight on Bullet (apart, and in turns), and ray
+// casts against a level of 500 colliders.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -242,6 +244,70 @@ void BM_PropLevelEngine(benchmark::State& state) {
     state.counters["engine_pct_of_bullet"] = total > engine ? 100.0 * engine / (total - engine) : 0.0;
 }
 BENCHMARK(BM_PropLevelEngine)->ArgName("statics")->Arg(3000)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The two above in turns, each on its own copy of the level (which goes first alternates), so
+// both meet the machine's load of the moment: on a busy machine two separate runs differ by
+// more than what is measured. Counters: the median step of each, the median of the pairs'
+// ratios, and the engine's own share of its step against the solver's time.
+void BM_PropLevelAgainstPlainBullet(benchmark::State& state) {
+    const std::vector<Prop> props = PropLevel(static_cast<int>(state.range(0)));
+    std::unique_ptr<World> world;
+    std::unique_ptr<PlainBullet> bullet;
+    PhysicsWorld* physics = nullptr;
+    auto build = [&] {
+        bullet.reset();
+        world.reset();
+        world = MakePropLevel(props);
+        world->Step(kStep);  // the level takes its place
+        physics = &world->GetSystem<PhysicsWorld>();
+        bullet = std::make_unique<PlainBullet>(props);
+        bullet->dynamics.stepSimulation(kStep, 0, kStep);
+    };
+    build();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> engineUs, bulletUs, ratio;
+    double total = 0, own = 0;
+    int steps = 1;
+    for (auto _ : state) {
+        if (steps == kStepsPerScene) {
+            state.PauseTiming();
+            build();
+            steps = 1;
+            state.ResumeTiming();
+        }
+        double us[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const bool engineTurn = (i == 0) == (state.iterations() % 2 == 0);
+            const auto start = Clock::now();
+            if (engineTurn) {
+                world->Step(kStep);
+            } else {
+                bullet->dynamics.stepSimulation(kStep, 0, kStep);
+            }
+            us[engineTurn ? 0 : 1] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        }
+        ++steps;
+        engineUs.push_back(us[0]);
+        bulletUs.push_back(us[1]);
+        ratio.push_back(us[0] / us[1]);
+        total += physics->lastStepStats().totalMicros;
+        own += physics->lastStepStats().engineMicros;
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["engine_us"] = median(engineUs);
+    state.counters["plain_bullet_us"] = median(bulletUs);
+    state.counters["ratio"] = median(ratio);
+    state.counters["engine_pct_of_bullet"] = total > own ? 100.0 * own / (total - own) : 0.0;
+}
+BENCHMARK(BM_PropLevelAgainstPlainBullet)
+    ->ArgName("statics")
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
 
 void BM_Raycast(benchmark::State& state) {
     World world;

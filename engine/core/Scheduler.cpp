@@ -1,6 +1,8 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
@@ -9,20 +11,36 @@
 
 namespace ff {
 
+// Timed calls and routines that run other objects' code need more than a plain routine; it
+// lives apart, so that making and ending a plain routine moves a few words only.
+namespace {
+struct TaskExtra {
+    std::function<void()> call;
+    std::string key;
+    std::vector<const void*> bound;  // entries of bound_ to drop when the task ends
+};
+}  // namespace
+
 struct Scheduler::Task {
     bool isRoutine = false;
     bool running = false;
     bool cancelled = false;  // asked to end while running; ended when it returns
     Clock clock = Clock::Scaled;
-    Behaviour* owner = nullptr;
     uint32_t ownerSlot = 0;  // its place in owner->tasks_, so that ending it costs the same however many the owner has
+    Behaviour* owner = nullptr;
     Routine::Handle root;
     Routine::Handle leaf;
-    std::function<void()> call;
-    std::string key;
-    std::vector<const void*> bound;  // entries of bound_ to drop when the task ends
     int64_t rateUs = -1;
     int64_t dueUs = 0;
+    std::unique_ptr<TaskExtra> extra;
+
+    TaskExtra& Extra() {
+        if (!extra) extra = std::make_unique<TaskExtra>();
+        return *extra;
+    }
+    [[nodiscard]] bool HasKey(const std::string* k) const {
+        return k == nullptr || (extra && extra->key == *k);
+    }
 };
 
 Scheduler::Scheduler(TimeState& time, Log& log) : time_(time), log_(log) {}
@@ -33,10 +51,6 @@ Scheduler::~Scheduler() {
         it->running = false;
         Free(it.index());
     }
-}
-
-bool Scheduler::Later(const Entry& a, const Entry& b) {
-    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
 }
 
 Scheduler::TaskHandle Scheduler::Allocate(Behaviour* owner) {
@@ -53,16 +67,18 @@ void Scheduler::Free(uint32_t id) {
     Task& t = tasks_[id];
     Behaviour* owner = t.owner;
     const uint32_t ownerSlot = t.ownerSlot;
-    std::function<void()> call = std::move(t.call);
-    for (const void* self : t.bound) {
-        auto [first, last] = bound_.equal_range(self);
-        for (auto it = first; it != last; ++it) {
-            if (it->second == id) {
-                bound_.erase(it);
-                break;
+    // Destroyed last, with the routine: a call's captures may start or cancel tasks.
+    std::unique_ptr<TaskExtra> extra = std::move(t.extra);
+    if (extra)
+        for (const void* self : extra->bound) {
+            auto [first, last] = bound_.equal_range(self);
+            for (auto it = first; it != last; ++it) {
+                if (it->second == id) {
+                    bound_.erase(it);
+                    break;
+                }
             }
         }
-    }
     Routine::Handle root = std::exchange(t.root, {});
     tasks_.EraseAt(id);  // the slot is free for the tasks the destructors below may start
     if (owner != nullptr) {
@@ -82,10 +98,19 @@ void Scheduler::Push(uint32_t id, Clock clock, int64_t due) {
     Task& t = tasks_[id];
     t.clock = clock;
     t.dueUs = due;
-    Entry e{due, seq_++, tasks_.HandleAt(id)};
-    std::vector<Entry>& heap = clock == Clock::Real ? real_ : (clock == Clock::Scaled ? scaled_ : nextFrame_);
-    heap.push_back(e);
-    if (clock != Clock::NextFrame) std::push_heap(heap.begin(), heap.end(), Later);
+    const Entry e{due, seq_++, tasks_.HandleAt(id)};
+    if (clock == Clock::NextFrame) {
+        nextFrame_.push_back(e);
+        return;
+    }
+    Queue& q = clock == Clock::Real ? real_ : scaled_;
+    const int64_t bucket = due >> kBucketShift;
+    if (bucket <= q.nearBucket) {
+        PushNear(q, e);
+    } else {
+        q.far[bucket].push_back(e);
+        ++q.farCount;
+    }
 }
 
 uint32_t Scheduler::StartRoutine(Behaviour* owner, Routine::Handle root) {
@@ -107,8 +132,8 @@ uint32_t Scheduler::ScheduleCall(Behaviour* owner, std::function<void()> fn, std
     const uint32_t id = Allocate(owner).index;
     Task& t = tasks_[id];
     t.isRoutine = false;
-    t.call = std::move(fn);
-    t.key = std::move(key);
+    t.Extra().call = std::move(fn);
+    t.Extra().key = std::move(key);
     t.rateUs = rate < 0 ? -1 : TimeState::ToMicros(rate);
     int64_t now = clock == Clock::Real ? time_.realNowUs() : time_.scaledNowUs();
     Push(id, clock, now + std::max<int64_t>(TimeState::ToMicros(delay), 0));
@@ -134,8 +159,9 @@ void Scheduler::Bind(uint32_t id, const void* self) {
     if (self == nullptr || !tasks_.IsLive(id)) return;
     Task& t = tasks_[id];
     if (t.owner != nullptr && self == dynamic_cast<const void*>(t.owner)) return;  // its own code
-    if (std::find(t.bound.begin(), t.bound.end(), self) != t.bound.end()) return;
-    t.bound.push_back(self);
+    std::vector<const void*>& bound = t.Extra().bound;
+    if (std::find(bound.begin(), bound.end(), self) != bound.end()) return;
+    bound.push_back(self);
     bound_.emplace(self, id);
 }
 
@@ -163,7 +189,7 @@ int Scheduler::CancelCalls(Behaviour* owner, const std::string* key) {
     std::vector<uint32_t> owned = owner->tasks_;
     for (uint32_t id : owned) {
         const Task& t = tasks_[id];
-        if (tasks_.IsLive(id) && !t.isRoutine && (key == nullptr || t.key == *key)) {
+        if (tasks_.IsLive(id) && !t.isRoutine && t.HasKey(key)) {
             Cancel(id);
             ++n;
         }
@@ -180,7 +206,7 @@ void Scheduler::CancelRoutines(Behaviour* owner) {
 bool Scheduler::HasCalls(const Behaviour* owner, const std::string* key) const {
     for (uint32_t id : owner->tasks_) {
         const Task& t = tasks_[id];
-        if (tasks_.IsLive(id) && !t.isRoutine && !t.cancelled && (key == nullptr || t.key == *key))
+        if (tasks_.IsLive(id) && !t.isRoutine && !t.cancelled && t.HasKey(key))
             return true;
     }
     return false;
@@ -218,7 +244,7 @@ void Scheduler::Run(uint32_t id) {
         }
         return;
     }
-    std::function<void()> call = std::move(tasks_[id].call);
+    std::function<void()> call = std::move(tasks_[id].Extra().call);
     try {
         call();
     } catch (const std::exception& e) {
@@ -232,18 +258,82 @@ void Scheduler::Run(uint32_t id) {
         Free(id);
         return;
     }
-    t.call = std::move(call);
+    t.Extra().call = std::move(call);
     int64_t now = t.clock == Clock::Real ? time_.realNowUs() : time_.scaledNowUs();
     // Keep the cadence, but never fire twice in one frame (a tiny rate must not hang the loop).
     Push(id, t.clock, std::max(t.dueUs + t.rateUs, now + 1));
 }
 
-void Scheduler::RunHeap(std::vector<Entry>& heap, int64_t now) {
-    while (!heap.empty() && heap.front().due <= now) {
-        std::pop_heap(heap.begin(), heap.end(), Later);
-        Entry e = heap.back();
-        heap.pop_back();
+void Scheduler::PushNear(Queue& q, const Entry& e) {
+    if (q.runHead == q.run.size()) {
+        q.run.clear();
+        q.runHead = 0;
+    }
+    if (q.run.empty() || !Later{}(q.run.back(), e)) {
+        q.run.push_back(e);
+    } else {
+        q.near.push_back(e);
+        std::push_heap(q.near.begin(), q.near.end(), Later{});
+    }
+}
+
+void Scheduler::RunQueue(Queue& q, int64_t now) {
+    // Buckets that came near join the heap; each entry moves once in its life.
+    const int64_t horizon = (now >> kBucketShift) + 1;
+    if (horizon > q.nearBucket) {
+        q.nearBucket = horizon;
+        while (!q.far.empty() && q.far.begin()->first <= horizon) {
+            std::vector<Entry>& bucket = q.far.begin()->second;
+            q.farCount -= bucket.size();
+            for (const Entry& e : bucket)
+                if (tasks_.Contains(e.task)) PushNear(q, e);
+            q.far.erase(q.far.begin());
+        }
+    }
+    // The earlier of the two fronts, until neither is due. Tasks run here may push more.
+    for (;;) {
+        const bool fromRun = q.runHead < q.run.size();
+        const bool fromHeap = !q.near.empty();
+        Entry e;
+        if (fromRun && (!fromHeap || !Later{}(q.run[q.runHead], q.near.front()))) {
+            e = q.run[q.runHead];
+            if (e.due > now) break;
+            ++q.runHead;
+        } else if (fromHeap) {
+            e = q.near.front();
+            if (e.due > now) break;
+            std::pop_heap(q.near.begin(), q.near.end(), Later{});
+            q.near.pop_back();
+        } else {
+            break;
+        }
         if (tasks_.Contains(e.task)) Run(e.task.index);
+    }
+    Prune(q);
+}
+
+// Entries of ended tasks wait to surface; when they come to outnumber the live tasks (many
+// long waits started and cancelled), they go, so memory follows what is live.
+void Scheduler::Prune(Queue& q) {
+    const std::size_t allowed = 2 * tasks_.size() + 1024;
+    auto dead = [this](const Entry& e) { return !tasks_.Contains(e.task); };
+    // Entries ahead of runHead are spent.
+    if (q.runHead > 0 && (q.runHead * 2 > q.run.size() || q.run.size() > allowed)) {
+        q.run.erase(q.run.begin(), q.run.begin() + static_cast<std::ptrdiff_t>(q.runHead));
+        q.runHead = 0;
+    }
+    if (q.run.size() > allowed) std::erase_if(q.run, dead);
+    if (q.near.size() > allowed) {
+        std::erase_if(q.near, dead);
+        std::make_heap(q.near.begin(), q.near.end(), Later{});
+    }
+    if (q.farCount > allowed) {
+        q.farCount = 0;
+        for (auto it = q.far.begin(); it != q.far.end();) {
+            std::erase_if(it->second, dead);
+            q.farCount += it->second.size();
+            it = it->second.empty() ? q.far.erase(it) : std::next(it);
+        }
     }
 }
 
@@ -252,8 +342,8 @@ void Scheduler::RunDue() {
     for (const Entry& e : nextFrameRunning_)
         if (tasks_.Contains(e.task)) Run(e.task.index);
     nextFrameRunning_.clear();
-    RunHeap(scaled_, time_.scaledNowUs());
-    RunHeap(real_, time_.realNowUs());
+    RunQueue(scaled_, time_.scaledNowUs());
+    RunQueue(real_, time_.realNowUs());
 }
 
 void Routine::BindSelf(Handle h) noexcept {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,10 +16,12 @@ class Behaviour;
 class Log;
 class TimeState;
 
-// Runs delayed routines and timed calls. Waiting tasks sit in one min-heap per clock, so a
-// frame costs in proportion to the tasks that are due, not to all that wait. A task id is its
-// slot in a SlotList; a heap entry holds the slot's handle, so an entry whose task ended (and
-// whose slot may serve another task by now) is dropped when it surfaces.
+// Runs delayed routines and timed calls. Per clock, tasks due within about a second wait in a
+// small min-heap; later ones wait in buckets of about a second each, untouched until their
+// bucket comes near, when they move to the heap. A frame therefore costs in proportion to the
+// tasks that are due, however many wait far ahead. A task id is its slot in a SlotList; an
+// entry holds the slot's handle, so an entry whose task ended (and whose slot may serve another
+// task by now) is dropped when it surfaces, or when dead entries come to outnumber live tasks.
 class Scheduler {
 public:
     enum class Clock : uint8_t { Scaled, Real, NextFrame };
@@ -66,20 +69,39 @@ private:
         uint64_t seq;
         TaskHandle task;
     };
-    static bool Later(const Entry& a, const Entry& b);
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+        }
+    };
+    // One clock's waits due up to the end of bucket `nearBucket` are in `run` when they came
+    // in due order (the usual case: many equal waits started together), a queue that costs
+    // nothing to keep in order, and otherwise in the heap `near`. `far` holds the later ones
+    // by bucket (due >> kBucketShift).
+    struct Queue {
+        std::vector<Entry> run;
+        std::size_t runHead = 0;
+        std::vector<Entry> near;
+        std::map<int64_t, std::vector<Entry>> far;
+        std::size_t farCount = 0;
+        int64_t nearBucket = 1;
+    };
+    static constexpr int kBucketShift = 20;  // microseconds: about a second a bucket
 
     TaskHandle Allocate(Behaviour* owner);
     void Free(uint32_t task);
     void Push(uint32_t task, Clock clock, int64_t due);
     void Run(uint32_t task);
-    void RunHeap(std::vector<Entry>& heap, int64_t now);
+    static void PushNear(Queue& q, const Entry& e);
+    void RunQueue(Queue& q, int64_t now);
+    void Prune(Queue& q);
     void Report(const Task& t, const char* what, const std::exception* e);
 
     TimeState& time_;
     Log& log_;
     SlotList<Task> tasks_;
-    std::vector<Entry> scaled_;
-    std::vector<Entry> real_;
+    Queue scaled_;
+    Queue real_;
     std::vector<Entry> nextFrame_;
     std::vector<Entry> nextFrameRunning_;
     std::unordered_multimap<const void*, uint32_t> bound_;  // foreign objects -> tasks running their code

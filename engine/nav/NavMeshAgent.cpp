@@ -79,6 +79,14 @@ struct NavMeshAgent::State {
     State() { corridor.init(kMaxPathPolys + 1); }  // it wants room beyond the longest path
 };
 
+// The next few corners of the path, as the corridor finds them; n < 0 until they are read.
+struct NavMeshAgent::Corners {
+    float v[kCornersPerStep * 3];
+    unsigned char flags[kCornersPerStep];
+    dtPolyRef refs[kCornersPerStep];
+    int n = -1;
+};
+
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) {}
 NavMeshAgent::~NavMeshAgent() {
     // Normally gone from the list at OnDisable; this covers removal without one.
@@ -297,6 +305,10 @@ NavMeshPath NavMeshAgent::path() const {
 }
 
 float NavMeshAgent::remainingDistance() const {
+    return Remaining(nullptr);
+}
+
+float NavMeshAgent::Remaining(Corners* ahead) const {
     const State& s = *state_;
     if (!hasPath_) return 0;
     if (!s.remainingDirty) return s.remaining;
@@ -304,12 +316,15 @@ float NavMeshAgent::remainingDistance() const {
     const NavMeshSystem* sys = System();
     if (sys == nullptr || !isOnNavMesh()) return s.remaining = 0;
     if (s.tailKnown) {
-        float corner[6];
-        unsigned char flags[2];
-        dtPolyRef refs[2];
-        const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
-        const int n = s.corridor.findCorners(corner, flags, refs, 2, &sys->mesh()->query(), &filter);
-        if (n > 0 && Vector3::Distance(detail::FromDt(corner), s.nextCorner) < 1e-3f)
+        // The first corner is the same however many are asked for (two: the start comes first).
+        Corners own;
+        Corners& c = ahead != nullptr ? *ahead : own;
+        if (c.n < 0) {
+            const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
+            c.n = s.corridor.findCorners(c.v, c.flags, c.refs, ahead != nullptr ? kCornersPerStep : 2,
+                                         &sys->mesh()->query(), &filter);
+        }
+        if (c.n > 0 && Vector3::Distance(detail::FromDt(c.v), s.nextCorner) < 1e-3f)
             return s.remaining = Vector3::Distance(s.pos, s.nextCorner) + s.tail;
     }
     const NavMeshPath p = path();
@@ -376,7 +391,8 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
         !Plan(system, s.asked))
         ResetPath();
     if (!hasPath_) return;
-    const float remaining = remainingDistance();
+    Corners ahead;
+    const float remaining = Remaining(&ahead);
     float wanted = isStopped || remaining <= stoppingDistance ? 0.0f : std::max(0.0f, speed);
     if (autoBraking && wanted > 0)
         wanted =
@@ -392,11 +408,13 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
     float left = std::min(currentSpeed_ * dt, remaining);
     Vector3 heading;
     for (int round = 0; round < 4 && left > 1e-6f; ++round) {
-        float corners[kCornersPerStep * 3];
-        unsigned char flags[kCornersPerStep];
-        dtPolyRef refs[kCornersPerStep];
-        const int n = s.corridor.findCorners(corners, flags, refs, kCornersPerStep, &mesh.query(), &filter);
-        if (n == 0) break;
+        if (round > 0 || ahead.n < 0)
+            ahead.n = s.corridor.findCorners(ahead.v, ahead.flags, ahead.refs, kCornersPerStep, &mesh.query(),
+                                             &filter);
+        const int n = ahead.n;
+        const float* corners = ahead.v;
+        const unsigned char* flags = ahead.flags;
+        if (n <= 0) break;
         bool reachedEnd = false;
         for (int i = 0; i < n && left > 1e-6f; ++i) {
             const Vector3 corner = detail::FromDt(&corners[i * 3]);

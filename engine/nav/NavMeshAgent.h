@@ -73,7 +73,11 @@ public:
 
 private:
     struct State;
+    struct Corners;
 
+    // remainingDistance(), reading the corners ahead into `ahead` when it needs them (and they
+    // are not there yet), so the step that follows walks by the same search.
+    float Remaining(Corners* ahead) const;
     NavMeshSystem* System() const;
     bool Seat(NavMeshSystem& system);
     bool Plan(NavMeshSystem& system, const Vector3& target);

@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavMeshStatic.h"
+#include "engine/nav/detail/BakeCache.h"
 #include "engine/nav/detail/DetourMesh.h"
 
 namespace ff {
@@ -51,7 +52,26 @@ void NavMeshSystem::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSett
     mesh_.reset();
     settings_ = settings;
     std::string problem;
-    mesh_ = detail::DetourMesh::Bake(geometry, settings, problem);
+    const std::filesystem::path folder = cacheFolder();
+    if (folder.empty() || geometry.empty()) {
+        mesh_ = detail::DetourMesh::Bake(geometry, settings, problem);
+    } else {
+        const detail::BakeCache cache(folder, cacheBytes_);
+        const uint64_t key = detail::BakeCache::Key(geometry, settings);
+        bool damaged = false;
+        mesh_ = cache.Load(key, settings, problem, damaged);
+        if (mesh_ != nullptr) {
+            ++cachedBakes_;
+        } else {
+            if (damaged)
+                world_.log().Info("Navigation mesh: the kept bake " + cache.FileFor(key).string() +
+                                  " is damaged; baked again");
+            mesh_ = detail::DetourMesh::Bake(geometry, settings, problem);
+            std::string error;
+            if (mesh_ != nullptr && !cache.Store(key, *mesh_, problem, error))
+                world_.log().Info("Navigation mesh: the bake is not kept (" + error + ")");
+        }
+    }
     if (mesh_ == nullptr && geometry.empty()) {
         // A menu scene has no ground to walk: not worth a warning.
         world_.log().Info("Navigation mesh: no collider is marked NavMeshStatic, so the mesh is empty");
@@ -60,6 +80,18 @@ void NavMeshSystem::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSett
     } else if (!problem.empty()) {
         world_.log().Warning("Navigation mesh: " + problem);
     }
+}
+
+void NavMeshSystem::SetCacheFolder(const std::filesystem::path& folder, std::uintmax_t maxBytes) {
+    cacheFolder_ = folder;
+    cacheBytes_ = maxBytes;
+    cacheSet_ = true;
+}
+
+std::filesystem::path NavMeshSystem::cacheFolder() const {
+    if (cacheSet_) return cacheFolder_;
+    Preferences& prefs = world_.prefs();
+    return prefs.persistent() ? prefs.path().parent_path() / "navmesh" : std::filesystem::path();
 }
 
 detail::DetourMesh* NavMeshSystem::Fresh() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +33,11 @@ struct NavMeshTriangle {
 // the NavMeshStatic markers, with the scene's NavMeshSettings or the defaults) and whenever
 // asked. A marker switched on or off later (a level of the scene coming on) makes the mesh
 // stale: it is baked again before the next query or agent step, once however many markers
-// changed. Agents move after the routines of a frame, before LateUpdate, in scaled time, so
+// changed. Bakes are kept in files (by default in a "navmesh" folder beside a persistent
+// preference file; none with preferences in memory), named by a hash of the geometry and the
+// settings, so a level loaded again with the same input reads its mesh instead of baking it.
+// The folder is kept under a size cap, oldest first; a damaged file is baked and written
+// again. Agents move after the routines of a frame, before LateUpdate, in scaled time, so
 // cameras that follow them in LateUpdate see where they are.
 class NavMeshSystem final : public WorldSystem {
 public:
@@ -56,6 +62,12 @@ public:
     [[nodiscard]] bool empty() const { return Fresh() == nullptr; }
     [[nodiscard]] int polygonCount() const;
     [[nodiscard]] int bakeCount() const { return bakes_; }
+    // Bakes read back from the kept files.
+    [[nodiscard]] int cachedBakes() const { return cachedBakes_; }
+    static constexpr std::uintmax_t kDefaultCacheBytes = 64ull << 20;
+    // Where bakes are kept from now on; an empty folder keeps none.
+    void SetCacheFolder(const std::filesystem::path& folder, std::uintmax_t maxBytes = kDefaultCacheBytes);
+    [[nodiscard]] std::filesystem::path cacheFolder() const;
     // The settings of the last bake.
     [[nodiscard]] const NavMeshBuildSettings& settings() const { return settings_; }
 
@@ -102,7 +114,11 @@ private:
     NavMeshBuildSettings settings_;
     std::array<float, kAreaCount> costs_;
     std::vector<NavMeshAgent*> agents_;
+    std::filesystem::path cacheFolder_;
+    std::uintmax_t cacheBytes_ = kDefaultCacheBytes;
+    bool cacheSet_ = false;
     int bakes_ = 0;
+    int cachedBakes_ = 0;
     int version_ = 0;
     int searches_ = 0;
     bool stale_ = false;

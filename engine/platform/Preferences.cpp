@@ -5,19 +5,21 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <ctime>
+#include <exception>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -35,11 +37,8 @@ using ValueMap = std::map<std::string, Value, std::less<>>;
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 constexpr int kSchemaVersion = 1;
-// At start-up a short wait for another writer is fine; at the end of a frame it is not.
-constexpr int kOpenBusyTimeoutMs = 2000;
 // While commits keep failing, repeat the error only every this many attempts (~5 s at 60 fps).
 constexpr int kFailureReportInterval = 300;
-
 
 std::string Quoted(const fs::path& path) {
     // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string&&.
@@ -47,6 +46,18 @@ std::string Quoted(const fs::path& path) {
     out += LogText(path.string(), 4096);
     out += '\'';
     return out;
+}
+
+// What SQLite says only of a file that is not a database or is damaged inside; every other
+// failure (the disk, a lock, permissions) says nothing about the file's contents.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A path that is not there (or cannot be, under a file).
+bool IsAbsent(const std::error_code& ec) {
+    return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
 }
 
 bool IsTransient(int rc) {
@@ -169,17 +180,28 @@ std::optional<Value> DecodeRow(sqlite3_stmt* stmt) {
 
 class Preferences::Impl {
 public:
-    enum class Status { Ok, Unreadable, CannotCreate, Busy };
+    // How the store stands with its file.
+    enum class Mode {
+        Memory,    // InMemory(): nothing is saved, by design
+        Saving,    // the file is open and takes the commits; a failed one is tried again
+        Retrying,  // the file cannot be used now: its values (if any) are loaded, writes wait
+        Unsaved,   // the file's values could not be read: this session never writes to it
+        Closed,    // Close() has run
+    };
+    // How an attempt to open the file ended. Only Damaged moves a file aside.
+    enum class Status { Ok, Damaged, Unavailable };
 
     Impl() = default;
-    explicit Impl(Log& log) : log_(&log) {}
-    ~Impl() { Close(); }
+    Impl(Log& log, Preferences::FileOptions options)
+        : mode(Mode::Retrying), log_(&log), options_(std::move(options)) {}
+    ~Impl() { Disconnect(); }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
     ValueMap values;
     ValueMap pending;
     fs::path path;
+    Mode mode = Mode::Memory;
 
     // What a write inside a batch replaced, so that an abandoned batch can put it back.
     struct Undo {
@@ -195,23 +217,28 @@ public:
 
     void Open(const fs::path& requested);
     void Commit();
-    void FoldLog(int mode);
-    [[nodiscard]] bool persistent() const { return db_ != nullptr; }
+    std::size_t Close();
+    void FoldLog(int checkpoint);
+    [[nodiscard]] bool persistent() const { return db_ != nullptr && mode == Mode::Saving; }
 
 private:
-    // The steps of Open(). UsableFile and KeepAside fall back to memory themselves when they fail.
+    using Clock = std::chrono::steady_clock;
+
+    // The steps of Open().
     std::optional<fs::path> UsableFile(const fs::path& requested);
-    Status OpenDatabase(const fs::path& file, std::string& reason);
+    Status OpenDatabase(const fs::path& file, bool load, std::string& reason);
     bool KeepAside(const fs::path& file, const std::string& reason);
-    void SettleOpen(Status status, const fs::path& file, const std::string& reason);
+    Status ReadOnly(const fs::path& file, std::string& reason);
+    void CarryOnWithout(const fs::path& file, const std::string& reason);
+    void GiveUpOnFile(const std::string& why);
+    bool Reconnect(bool now, std::chrono::milliseconds wait);
 
     // The steps of OpenDatabase(): each returns Ok, or has closed the database and says why in
     // `reason`.
-    Status Connect(const fs::path& file, std::string& reason);
+    Status Connect(const fs::path& file, int flags, std::string& reason);
     Status CheckIntegrity(std::string& reason);
     Status CheckLayout(bool& hasTable, std::string& reason);
     Status CheckColumns(std::string& reason);
-    Status KeepReadOnlyValues(const fs::path& file, std::string& reason);
     Status UseWriteAheadLog(const fs::path& file, std::string& reason);
     Status CreateSchema(std::string& reason);
     Status LoadValues(std::string& reason);
@@ -225,12 +252,19 @@ private:
     bool Exec(const char* sql, int& rc);
     bool RunCommit(std::string& error);
     static int CountLog(void* self, sqlite3* db, const char* schema, int pages);
-    void Close();
-    void UseMemory(const std::string& why);
+    void Disconnect();
 
     Log* log_ = nullptr;
+    Preferences::FileOptions options_;
     sqlite3* db_ = nullptr;
     bool existedAtOpen_ = false;
+    // The values in memory are the file's (read from it, or it held none): only then may this
+    // session's writes go into it.
+    bool valuesKnown_ = false;
+    std::string lastError_;  // why the latest attempt to save failed, for the closing line
+    Clock::time_point nextAttempt_{};
+    std::chrono::milliseconds connectWait_{options_.wait};  // for a lock, while opening
+    std::size_t unsavedAtClose_ = 0;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
@@ -239,7 +273,7 @@ private:
     int logPages_ = 0;  // in the log, not yet folded back
 };
 
-void Preferences::Impl::Close() {
+void Preferences::Impl::Disconnect() {
     for (sqlite3_stmt** stmt : {&upsert_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -248,17 +282,18 @@ void Preferences::Impl::Close() {
     db_ = nullptr;
 }
 
-void Preferences::Impl::UseMemory(const std::string& why) {
-    Close();
-    path.clear();
-    log_->Error(why + "; preferences will not be saved this session");
+// Nothing this session writes will reach a file.
+void Preferences::Impl::GiveUpOnFile(const std::string& why) {
+    Disconnect();
+    mode = Mode::Unsaved;
+    lastError_ = why;
+    log_->Error(why + "; changes made this session will not be saved");
 }
 
 Preferences::Impl::Status Preferences::Impl::Fail(int rc, const std::string& what, std::string& reason) {
     reason = what + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    Close();
-    if (IsTransient(rc)) return Status::Busy;
-    return existedAtOpen_ ? Status::Unreadable : Status::CannotCreate;
+    Disconnect();
+    return IsDamage(rc) ? Status::Damaged : Status::Unavailable;
 }
 
 // Finalizes the statement, then fails with the database's own message.
@@ -272,8 +307,8 @@ Preferences::Impl::Status Preferences::Impl::Fail(Query& query, const std::strin
 Preferences::Impl::Status Preferences::Impl::Reject(Query& query, std::string why, std::string& reason) {
     query.Finish();
     reason = std::move(why);
-    Close();
-    return Status::Unreadable;
+    Disconnect();
+    return Status::Damaged;
 }
 
 void Preferences::Impl::KeepWalOnClose(bool keep) {
@@ -291,95 +326,146 @@ void Preferences::Impl::Open(const fs::path& requested) {
     if (!file) return;
     path = *file;
     std::string reason;
-    Status status = OpenDatabase(*file, reason);
-    if (status == Status::Unreadable) {
+    Status status = OpenDatabase(*file, true, reason);
+    if (status == Status::Damaged) {
         if (!KeepAside(*file, reason)) return;
-        status = OpenDatabase(*file, reason);
+        status = OpenDatabase(*file, true, reason);
     }
-    SettleOpen(status, *file, reason);
+    if (status == Status::Ok) {
+        mode = Mode::Saving;
+        return;
+    }
+    CarryOnWithout(*file, reason);
 }
 
-// The absolute file name, its folder made; nullopt (the store in memory) when there is none.
+// The absolute file name, its folder made when it can be; nullopt when there is no file to
+// save to this session.
 std::optional<fs::path> Preferences::Impl::UsableFile(const fs::path& requested) {
     std::error_code ec;
     fs::path file = requested.empty() ? requested : fs::absolute(requested, ec);
     // Always absolute: SQLite would read a relative "file:..." name as a URI with options.
     if (file.empty() || ec || !file.has_filename()) {
-        UseMemory("Preferences file name " + Quoted(requested) + " is not usable");
+        GiveUpOnFile("Preferences file name " + Quoted(requested) + " is not usable");
         return std::nullopt;
     }
     const fs::path folder = file.parent_path();
-    if (!fs::is_directory(folder, ec)) {
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (ec && !IsAbsent(ec)) {
+        GiveUpOnFile("The preferences folder " + Quoted(folder) + " cannot be read (" + ec.message() + ")");
+        return std::nullopt;
+    }
+    if (!fs::is_directory(folderStatus)) {
+        // No folder, so no save in it: the writes wait in memory until it can be made.
         fs::create_directories(folder, ec);
         if (ec) {
-            UseMemory("Could not create the preferences folder " + Quoted(folder) + " (" + ec.message() +
-                      ")");
+            path = file;
+            valuesKnown_ = true;
+            CarryOnWithout(file, "could not create its folder: " + ec.message());
             return std::nullopt;
         }
     }
-    if (Exists(file) && !fs::is_regular_file(file, ec)) {
-        UseMemory("Preferences file " + Quoted(file) + " is not a regular file; left it untouched");
+    const fs::file_status fileStatus = fs::symlink_status(file, ec);
+    if (ec && !IsAbsent(ec)) {
+        path = file;
+        GiveUpOnFile("Preferences file " + Quoted(file) + " cannot be read (" + ec.message() +
+                     "); left it untouched");
+        return std::nullopt;
+    }
+    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus)) {
+        path = file;
+        GiveUpOnFile("Preferences file " + Quoted(file) + " is not a regular file; left it untouched");
         return std::nullopt;
     }
     return file;
 }
 
-// A file that could not be read is kept under another name, and the store starts empty in a
-// new one; false (the store in memory) when it cannot be moved.
+// A file SQLite reports as damaged is kept under another name, and the store starts empty in
+// a new one; false (nothing saved this session) when it cannot be moved.
 bool Preferences::Impl::KeepAside(const fs::path& file, const std::string& reason) {
     fs::path moved;
     std::string moveError;
     if (!MoveAside(file, moved, moveError)) {
-        UseMemory("Preferences file " + Quoted(file) + " could not be read (" + reason +
-                  ") and could not be moved aside (" + moveError + ")");
+        GiveUpOnFile("Preferences file " + Quoted(file) + " is damaged (" + reason +
+                     ") and could not be moved aside (" + moveError + ")");
         return false;
     }
-    log_->Error("Preferences file " + Quoted(file) + " could not be read (" + reason + "); moved it to " +
+    log_->Error("Preferences file " + Quoted(file) + " is damaged (" + reason + "); moved it to " +
                 Quoted(moved) + " and starting with empty preferences");
     values.clear();
+    valuesKnown_ = true;
     return true;
 }
 
-// Without a usable database the store carries on in memory, and says why.
-void Preferences::Impl::SettleOpen(Status status, const fs::path& file, const std::string& reason) {
-    switch (status) {
-        case Status::Ok:
+// The file is there but cannot be used now (a full or failing disk, a lock, a read-only file):
+// it is left where it is, with what can be read of it in memory, and tried again as the game
+// goes on. A file that cannot even be read is never written this session.
+void Preferences::Impl::CarryOnWithout(const fs::path& file, const std::string& reason) {
+    if (!valuesKnown_) {
+        std::string readReason;
+        if (ReadOnly(file, readReason) != Status::Ok) {
+            GiveUpOnFile("Preferences file " + Quoted(file) + " could not be read (" + reason +
+                         "); left it untouched");
             return;
-        case Status::Busy:
-            UseMemory("Preferences file " + Quoted(file) + " is in use (" + reason + ")");
-            return;
-        case Status::Unreadable:
-        case Status::CannotCreate:
-            UseMemory("Could not create preferences file " + Quoted(file) + " (" + reason + ")");
-            return;
+        }
+        valuesKnown_ = true;
     }
+    mode = Mode::Retrying;
+    lastError_ = reason;
+    nextAttempt_ = Clock::now() + options_.retryEvery;
+    log_->Error("Preferences file " + Quoted(file) + " cannot be written now (" + reason + "); " +
+                (existedAtOpen_ ? "playing on with its values, " : "") +
+                "keeping changes in memory and trying again");
 }
 
-Preferences::Impl::Status Preferences::Impl::OpenDatabase(const fs::path& file, std::string& reason) {
-    existedAtOpen_ = Exists(file);
-    Status status = Connect(file, reason);
+// Opens the file only to read it, for a file that cannot be opened to write.
+Preferences::Impl::Status Preferences::Impl::ReadOnly(const fs::path& file, std::string& reason) {
+    Status status = Connect(file, SQLITE_OPEN_READONLY, reason);
     if (status == Status::Ok) status = CheckIntegrity(reason);
     bool hasTable = false;
     if (status == Status::Ok) status = CheckLayout(hasTable, reason);
+    if (status == Status::Ok && hasTable) status = LoadValues(reason);
+    Disconnect();
+    return status;
+}
+
+Preferences::Impl::Status Preferences::Impl::OpenDatabase(const fs::path& file, bool load,
+                                                          std::string& reason) {
+    existedAtOpen_ = Exists(file);
+    if (!existedAtOpen_) valuesKnown_ = true;  // a new file: nothing in it to miss
+    Status status = Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
+    if (status == Status::Ok) status = CheckIntegrity(reason);
+    bool hasTable = false;
+    if (status == Status::Ok) status = CheckLayout(hasTable, reason);
+    if (status == Status::Ok && load) {
+        if (hasTable) {
+            status = LoadValues(reason);
+        } else {
+            valuesKnown_ = true;  // no table yet: no values to miss
+        }
+    }
     if (status != Status::Ok) return status;
-    if (sqlite3_db_readonly(db_, "main") == 1) return KeepReadOnlyValues(file, reason);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        Disconnect();
+        return Status::Unavailable;
+    }
     status = UseWriteAheadLog(file, reason);
     if (status == Status::Ok && !hasTable) status = CreateSchema(reason);
-    if (status == Status::Ok) status = LoadValues(reason);
     if (status == Status::Ok) status = PrepareStatements(reason);
     if (status == Status::Ok) ReadyForCommits();
     return status;
 }
 
-Preferences::Impl::Status Preferences::Impl::Connect(const fs::path& file, std::string& reason) {
-    const int rc = sqlite3_open_v2(file.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+Preferences::Impl::Status Preferences::Impl::Connect(const fs::path& file, int flags, std::string& reason) {
+    const char* layer = options_.fileLayer.empty() ? nullptr : options_.fileLayer.c_str();
+    const int rc = sqlite3_open_v2(file.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, layer);
     if (rc != SQLITE_OK) return Fail(rc, "opening", reason);
     sqlite3_extended_result_codes(db_, 1);
     // Until the file has proved readable, closing must not delete a -wal beside it: that may
     // hold the newest writes, and it goes aside with the file.
     KeepWalOnClose(true);
-    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+    // At start-up and at the end a wait for another writer is fine; within a frame it is not.
+    sqlite3_busy_timeout(db_, static_cast<int>(connectWait_.count()));
     // The file is outside data: nothing in it may run code or change how our statements behave.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -437,26 +523,20 @@ Preferences::Impl::Status Preferences::Impl::CheckColumns(std::string& reason) {
     return Status::Ok;
 }
 
-// Readable but not writable: keep what it holds for this session rather than move it.
-Preferences::Impl::Status Preferences::Impl::KeepReadOnlyValues(const fs::path& file, std::string& reason) {
-    if (const Status loaded = LoadValues(reason); loaded != Status::Ok) return loaded;
-    UseMemory("Preferences file " + Quoted(file) + " is read-only; using its values");
-    return Status::Ok;
-}
-
 Preferences::Impl::Status Preferences::Impl::UseWriteAheadLog(const fs::path& file, std::string& reason) {
     Query wal(db_, "PRAGMA journal_mode=WAL");
     if (!wal.NextRow()) return Fail(wal, "switching to WAL", reason);
-    const std::string mode(wal.Text(0));
+    const std::string journal(wal.Text(0));
     wal.Finish();
-    if (mode != "wal")
-        log_->Warning("Preferences file " + Quoted(file) + " stays in journal mode '" + LogText(mode) + "'");
+    if (journal != "wal")
+        log_->Warning("Preferences file " + Quoted(file) + " stays in journal mode '" + LogText(journal) +
+                      "'");
     int rc = SQLITE_OK;
     if (!Exec("PRAGMA synchronous=NORMAL", rc)) return Fail(rc, "configuring", reason);
     // Folding the log back takes milliseconds (it waits for the disk): never by itself inside a
     // frame's commit, but where FoldLog is called, or past Preferences::kLogPagesBound.
     if (!Exec("PRAGMA wal_autocheckpoint=0", rc)) return Fail(rc, "configuring", reason);
-    if (mode == "wal") sqlite3_wal_hook(db_, &Impl::CountLog, this);
+    if (journal == "wal") sqlite3_wal_hook(db_, &Impl::CountLog, this);
     return Status::Ok;
 }
 
@@ -497,6 +577,7 @@ Preferences::Impl::Status Preferences::Impl::LoadValues(std::string& reason) {
                       Quoted(path) + " (first key '" + LogText(firstSkipped) + "')");
     }
     values = std::move(loaded);
+    valuesKnown_ = true;
     return Status::Ok;
 }
 
@@ -565,11 +646,11 @@ int Preferences::Impl::CountLog(void* self, sqlite3* /*db*/, const char* /*schem
 
 // Every committed write is in the log already, so a fold that fails or is put off loses
 // nothing; it is tried again at the next call.
-void Preferences::Impl::FoldLog(int mode) {
+void Preferences::Impl::FoldLog(int checkpoint) {
     if (db_ == nullptr || logPages_ == 0) return;
     int logged = 0;
     int folded = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logged, &folded);
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, checkpoint, &logged, &folded);
     if (rc == SQLITE_OK) {
         if (logged <= 0 || folded >= logged) logPages_ = 0;
         return;
@@ -579,12 +660,44 @@ void Preferences::Impl::FoldLog(int mode) {
                       LogText(sqlite3_errmsg(db_)) + ")");
 }
 
+// Tries the file again, at most every FileOptions::retryEvery unless `now`, waiting up to
+// `wait` for a lock. The values in memory stay as they are: they are the file's and this
+// session's writes on top.
+bool Preferences::Impl::Reconnect(bool now, std::chrono::milliseconds wait) {
+    const Clock::time_point t = Clock::now();
+    if (!now && t < nextAttempt_) return false;
+    nextAttempt_ = t + options_.retryEvery;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);  // the folder may be the part that was missing
+    std::string reason;
+    connectWait_ = wait;
+    const Status status = OpenDatabase(path, false, reason);
+    connectWait_ = options_.wait;
+    if (status != Status::Ok) {
+        lastError_ = reason;
+        return false;
+    }
+    mode = Mode::Saving;
+    log_->Info("Preferences file " + Quoted(path) +
+               " can be written again; saving the changes kept in memory");
+    return true;
+}
+
 void Preferences::Impl::Commit() {
     // Part of a batch saved alone is what a batch is there to prevent.
     if (pending.empty() || openBatches > 0) return;
-    if (db_ == nullptr) {
-        pending.clear();
-        return;
+    switch (mode) {
+        case Mode::Memory:
+            pending.clear();
+            return;
+        case Mode::Unsaved:
+        case Mode::Closed:
+            return;  // kept in memory, and counted when the session closes
+        case Mode::Retrying:
+            if (!Reconnect(false, std::chrono::milliseconds(0))) return;
+            break;
+        case Mode::Saving:
+            break;
     }
     std::string error;
     if (RunCommit(error)) {
@@ -597,10 +710,49 @@ void Preferences::Impl::Commit() {
         if (logPages_ >= Preferences::kLogPagesBound) FoldLog(SQLITE_CHECKPOINT_PASSIVE);
         return;
     }
+    lastError_ = error;
     if (failedCommits_++ % kFailureReportInterval == 0) {
         log_->Error("Could not save " + std::to_string(pending.size()) + " preference changes to " +
                     Quoted(path) + " (" + LogText(error) + "); keeping them for the next attempt");
     }
+}
+
+std::size_t Preferences::Impl::Close() {
+    if (mode == Mode::Memory) {
+        pending.clear();
+        return 0;
+    }
+    if (mode == Mode::Closed) return unsavedAtClose_;
+    // Frames retry at the next frame; here there is no next one, so wait a little instead.
+    const Clock::time_point deadline = Clock::now() + options_.wait;
+    while (!pending.empty() && openBatches == 0 && mode != Mode::Unsaved) {
+        const auto left =
+            std::max(std::chrono::milliseconds(0),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        if (mode == Mode::Retrying) Reconnect(true, left);
+        if (mode == Mode::Saving) {
+            sqlite3_busy_timeout(db_, static_cast<int>(left.count()));
+            std::string error;
+            if (RunCommit(error)) {
+                pending.clear();
+                break;
+            }
+            lastError_ = error;
+        }
+        if (Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(std::chrono::milliseconds(50), deadline - Clock::now()));
+    }
+    unsavedAtClose_ = pending.size();
+    if (unsavedAtClose_ > 0) {
+        log_->Error(std::to_string(unsavedAtClose_) +
+                    (unsavedAtClose_ == 1 ? " preference change" : " preference changes") +
+                    " could not be saved to " + (path.empty() ? std::string("any file") : Quoted(path)) +
+                    " (" + LogText(lastError_) + ")");
+    }
+    Disconnect();
+    mode = Mode::Closed;
+    return unsavedAtClose_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -611,12 +763,17 @@ Preferences::~Preferences() {
     impl_->Commit();
 }
 
+std::size_t Preferences::Close() {
+    return impl_->Close();
+}
+
 std::unique_ptr<Preferences> Preferences::InMemory() {
     return std::unique_ptr<Preferences>(new Preferences(std::make_unique<Impl>()));
 }
 
-std::unique_ptr<Preferences> Preferences::OpenFile(const fs::path& file, Log& log) {
-    auto impl = std::make_unique<Impl>(log);
+std::unique_ptr<Preferences> Preferences::OpenFile(const fs::path& file, Log& log,
+                                                   const FileOptions& options) {
+    auto impl = std::make_unique<Impl>(log, options);
     impl->Open(file);
     return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace ff {
@@ -19,16 +21,36 @@ public:
     // commit folds it back itself.
     static constexpr int kLogPagesBound = 4096;
 
-    // A store that keeps nothing: Commit() just forgets the pending writes.
+    // How a file store deals with a disk that cannot be used right now.
+    struct FileOptions {
+        // The SQLite file layer to go through, by its registered name; empty: the default one.
+        std::string fileLayer;
+        // How long opening waits for a file another process has locked, and how long Close()
+        // keeps trying to save what is pending.
+        std::chrono::milliseconds wait{2000};
+        // How often a store that could not open its file tries again while the game goes on.
+        std::chrono::milliseconds retryEvery{2000};
+    };
+
+    // A store that keeps nothing by design: Commit() just forgets the pending writes.
     static std::unique_ptr<Preferences> InMemory();
-    // Opens (or creates) the SQLite file, creating the folder when missing. A file that can't be
-    // read is moved aside and logged, and the store starts empty; if no file can be used at all
-    // the store falls back to memory. Never returns null.
-    static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file, Log& log);
+    // Opens (or creates) the SQLite file, creating the folder when missing. Only a file SQLite
+    // reports as damaged (not a database, failed integrity check, not laid out as ours) is
+    // moved aside, and the store starts empty. A file that cannot be used for any other reason
+    // (a full or failing disk, a lock, a read-only file, a folder that cannot be read) is left
+    // where it is: the store loads what it can read of it, keeps the game's writes in memory
+    // and tries again as it goes. A file whose values could not be read at all is never
+    // written by this session (its writes would replace values the game never saw). Each such
+    // case is logged once. Never returns null.
+    static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file, Log& log,
+                                                 const FileOptions& options);
+    static std::unique_ptr<Preferences> OpenFile(const std::filesystem::path& file, Log& log) {
+        return OpenFile(file, log, FileOptions{});
+    }
     // $XDG_DATA_HOME/fangforge/ when set and absolute, else $HOME/.local/share/fangforge/.
     static std::filesystem::path DefaultFolder();
 
-    ~Preferences();  // commits
+    ~Preferences();  // commits once, without waiting (call Close() to wait and to hear the outcome)
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
@@ -49,6 +71,12 @@ public:
     void FoldLog();
     // Keys written since the last successful commit (several writes to one key count once).
     [[nodiscard]] std::size_t pendingWrites() const;
+
+    // The end of a session: saves what is pending, trying again for FileOptions::wait (a lock
+    // is waited for with SQLite's busy timeout), and then stops saving. Returns how many changes
+    // could not be saved; when there are any, one error line says how many and where. Reads
+    // still work afterwards; writes are kept in memory only. 0 for InMemory().
+    std::size_t Close();
 
     // Writes that are saved together or not at all, such as a purchase's new balance and the
     // key that says the item is owned: a crash part-way leaves both old. While a batch is open
@@ -74,9 +102,11 @@ public:
         bool abandoned_ = false;
     };
 
-    // True when backed by a file, false for InMemory() and for the in-memory fallback.
+    // True while an open file takes the commits; false for InMemory(), after Close(), and
+    // while the file cannot be used (the writes wait in memory).
     [[nodiscard]] bool persistent() const;
-    // The file in use; empty when not persistent.
+    // The file the store saves to, or would once it can; empty for InMemory() and for a name
+    // that is no file at all.
     [[nodiscard]] const std::filesystem::path& path() const;
 
 private:

@@ -4,8 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "addons/ads_sim/AdSimulation.h"
 #include "app/GameSession.h"
+#include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/core/DebugDraw.h"
@@ -29,6 +32,14 @@ public:
 FF_REGISTER(QuitAfter) {
     t.FF_FIELD(frames);
 }
+
+// Writes a preference every frame.
+class RunnerPrefWriter : public Behaviour {
+    FF_CLASS(RunnerPrefWriter, Behaviour)
+public:
+    void Update() override { world().prefs().SetInt("Frame", Time::frameCount()); }
+};
+FF_REGISTER(RunnerPrefWriter) {}
 
 // Asks for a one-frame line every frame.
 class RunnerLineDrawer : public Behaviour {
@@ -124,6 +135,11 @@ TEST(Runner, ASceneWithErrorsExitsNonZeroWithTheErrorsListed) {
 
 TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
     TempAssets assets;
+    const fs::path fifo = assets.root / "events.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path tooLarge = assets.root / "large.input";
+    std::ofstream(tooLarge).close();
+    fs::resize_file(tooLarge, app::kMaxInputScriptBytes + 1);  // sparse: nothing is written
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -139,9 +155,34 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
         {{"--size", "540x0"}, app::kExitUsage, "1 to 16384"},
         {{"--size", "540x960x2"}, app::kExitUsage, "WIDTHxHEIGHT"},
         {{"--screenshot", "shot.png"}, app::kExitUsage, "FILE@SECONDS"},
-        {{"--screenshot", "shot.png@-1"}, app::kExitUsage, "at least 0"},
+        {{"--screenshot", "shot.png@-1"}, app::kExitUsage, "from 0 to 1000000"},
         {{"--screenshot", "shot.png@2s"}, app::kExitUsage, "FILE@SECONDS"},
         {{"--input", (assets.root / "none.txt").string()}, app::kExitUsage, "--input"},
+        // Numbers: only plain decimals within bounds.
+        {{"--headless", "--seconds", "nan"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seconds", "inf"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seconds", "1e308"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seconds", "1000000.5"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seconds", "0x10"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seconds", "+2"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--seconds", " 2"}, app::kExitUsage, "--seconds"},
+        {{"--headless", "--step", "nan"}, app::kExitUsage, "--step"},
+        {{"--headless", "--step", "0"}, app::kExitUsage, "--step"},
+        {{"--headless", "--step", "1.5"}, app::kExitUsage, "--step"},
+        {{"--headless", "--seed", "0x10"}, app::kExitUsage, "--seed"},
+        {{"--headless", "--seed", "-1"}, app::kExitUsage, "--seed"},
+        {{"--headless", "--seed", "18446744073709551616"}, app::kExitUsage, "--seed"},
+        {{"--screenshot", "shot.png@inf"}, app::kExitUsage, "FILE@SECONDS"},
+        {{"--screenshot", "shot.png@0x1p1"}, app::kExitUsage, "FILE@SECONDS"},
+        // An empty name would silently mean the default.
+        {{"--data-dir", ""}, app::kExitUsage, "--data-dir"},
+        {{"--assets", ""}, app::kExitUsage, "--assets"},
+        {{"--scene", ""}, app::kExitUsage, "--scene"},
+        // Only a regular file of at most 16 MB is read as a script.
+        {{"--input", "/dev/null"}, app::kExitUsage, "device"},
+        {{"--input", fifo.string()}, app::kExitUsage, "FIFO"},
+        {{"--input", assets.root.string()}, app::kExitUsage, "folder"},
+        {{"--input", tooLarge.string()}, app::kExitUsage, "larger than 16 MB"},
         {{"--screenshot", (assets.root / "no" / "shot.png").string() + "@1"},
          app::kExitUsage,
          "does not exist"},
@@ -160,6 +201,51 @@ TEST(Runner, CommandLineMistakesAreRefusedInOneLine) {
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         }
     }
+}
+
+TEST(Runner, NumbersAndFilesAtTheirBoundsAreTaken) {
+    TempAssets assets;
+    const fs::path script = assets.root / "full.input";
+    std::ofstream(script).close();
+    fs::resize_file(script, app::kMaxInputScriptBytes);
+    const fs::path link = assets.root / "link.input";
+    fs::create_symlink(script, link);
+    const char* argv[] = {"fangforge", "--headless", "--seconds", "1000000", "--step", "0.0001", "--seed",
+                          "010", "--input", link.c_str(), "--screenshot", "a.png@1e3"};
+    app::Options o;
+    std::ostringstream out, err;
+    EXPECT_FALSE(app::ParseOptions(static_cast<int>(std::size(argv)), argv, o, out, err)) << err.str();
+    EXPECT_EQ(o.seconds, 1e6);
+    EXPECT_EQ(o.step, 0.0001);
+    EXPECT_EQ(o.seed, 10u) << "decimal, not octal";
+    EXPECT_EQ(o.inputScript, link.string());
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_EQ(o.screenshots[0].at, 1000.0);
+}
+
+TEST(Runner, HelpSaysAHeadlessRunWithoutSecondsLastsUntilTheGameQuits) {
+    const char* argv[] = {"fangforge", "--help"};
+    app::Options o;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::ParseOptions(2, argv, o, out, err), 0);
+    EXPECT_NE(out.str().find("without --seconds it runs until the game quits"), std::string::npos) << out.str();
+}
+
+// Progress that could not be saved is said in one line at the end, and the run fails.
+TEST(Runner, ChangesThatCouldNotBeSavedFailTheRunInOneLine) {
+    TempAssets assets;
+    assets.Write("scenes/Main.json",
+                 R"({"objects": [{"name": "Bot", "components": [{"type": "QuitAfter", "fields": {"frames": 3}},)"
+                 R"( {"type": "RunnerPrefWriter"}]}]})");
+    const fs::path data = assets.root / "data";
+    fs::create_directories(data / "prefs.db");  // a folder where the save should be
+    std::string out, err;
+    int code = RunProgram({"--headless", "--assets", assets.root.string(), "--data-dir", data.string()}, out, err);
+    EXPECT_EQ(code, app::kExitFailed) << out;
+    EXPECT_NE(out.find("[error] 1 preference change could not be saved to '" + (data / "prefs.db").string()),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("quit by the game"), std::string::npos) << out;
 }
 
 // A CI run that asked for a picture must not pass without it.

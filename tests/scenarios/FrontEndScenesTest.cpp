@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,7 +34,8 @@ using Start = FrontEndWorld;
 std::string SaveFile() {
     const fs::path dir =
         fs::path(::testing::TempDir()) /
-        ("ff-frontend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("ff-frontend-" + std::to_string(::getpid()) + "-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     return (dir / Preferences::kFileName).string();
 }

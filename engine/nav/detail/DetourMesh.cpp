@@ -360,11 +360,18 @@ std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, co
         return nullptr;
     }
 
+    std::unique_ptr<DetourMesh> out = Adopt(data, dataSize, s, problem);
+    if (out == nullptr) problem = "the navigation mesh could not be set up";
+    return out;
+}
+
+std::unique_ptr<DetourMesh> DetourMesh::Adopt(unsigned char* data, int dataSize, const NavMeshBuildSettings& s,
+                                              std::string& problem) {
     auto out = std::make_unique<DetourMesh>();
     out->mesh_ = dtAllocNavMesh();
+    // init checks the tile's header (its mark, version and sizes) before it takes it.
     if (out->mesh_ == nullptr || dtStatusFailed(out->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);  // a tile that was not added is still ours
-        problem = "the navigation mesh could not be set up";
         return nullptr;
     }
     out->query_ = dtAllocNavMeshQuery();
@@ -372,13 +379,20 @@ std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, co
         problem = "the navigation mesh query could not be set up";
         return nullptr;
     }
+    const dtMeshTile* tile = std::as_const(*out->mesh_).getTile(0);
+    if (tile == nullptr || tile->header == nullptr || tile->header->polyCount <= 0) return nullptr;
     out->settings_ = s;
-    out->polygons_ = k.polys->npolys;
+    out->polygons_ = tile->header->polyCount;
     for (std::size_t i = 0; i < 3; ++i) {
-        out->bmin_[i] = params.bmin[i];
-        out->bmax_[i] = params.bmax[i];
+        out->bmin_[i] = tile->header->bmin[i];
+        out->bmax_[i] = tile->header->bmax[i];
     }
     return out;
+}
+
+std::pair<const unsigned char*, int> DetourMesh::Data() const {
+    const dtMeshTile* tile = std::as_const(*mesh_).getTile(0);
+    return {tile->data, tile->dataSize};
 }
 
 }  // namespace ff::detail

@@ -8,14 +8,20 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshGeometry.h"
 
 namespace ff::detail {
+
+// What a bake makes from the same input: part of the key of kept bakes (BakeCache), so a
+// change to Bake that changes its output must raise it.
+inline constexpr uint32_t kBakeVersion = 1;
 
 // Areas a mask can name: Detour keeps polygon flags in 16 bits.
 inline constexpr int kNavAreaCount = 16;
@@ -51,6 +57,13 @@ public:
     // out (no input, a degenerate input, settings that cannot work).
     static std::unique_ptr<DetourMesh> Bake(const NavMeshGeometry& geometry,
                                             const NavMeshBuildSettings& settings, std::string& problem);
+
+    // A mesh from the packed data of its one tile (as a bake made it), which it takes over
+    // (freed also when it is refused); nullptr when Detour does not accept the data.
+    static std::unique_ptr<DetourMesh> Adopt(unsigned char* data, int dataSize, const NavMeshBuildSettings& s,
+                                             std::string& problem);
+    // The packed tile, as Adopt takes it.
+    [[nodiscard]] std::pair<const unsigned char*, int> Data() const;
 
     [[nodiscard]] dtNavMesh& mesh() const { return *mesh_; }
     [[nodiscard]] dtNavMeshQuery& query() const { return *query_; }

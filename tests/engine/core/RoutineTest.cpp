@@ -45,6 +45,10 @@ public:
         co_await Wait(0.2);
         Trace().push_back("sub@" + std::to_string(Time::frameCount()));
     }
+    Routine Tagged(double s, std::string tag) {
+        co_await Wait(s);
+        Trace().push_back(tag + "@" + std::to_string(Time::frameCount()));
+    }
     int ticks = 0;
     void Tick() { ++ticks; }
 };
@@ -62,6 +66,30 @@ TEST(Routines, ScaledWaitEndsOnTheFrameThatCrossesIt) {
     b->StartCoroutine(b->Scaled(0.3));  // at t=0; frames of 0.1 s reach 0.3 on frame 3
     w.Step(0.1, 5);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"begin", "scaled@3"}));
+}
+
+// Short and long waits are kept apart (the long ones touched only as their time comes near):
+// each still ends on the frame that crosses it, equal ends in the order they were started, and
+// a long wait whose object went never resumes.
+TEST(Routines, WaitsOfAllLengthsEndOnTheirFramesInOrder) {
+    test::CoreWorld w;
+    auto* b = w.world.CreateGameObject("W")->AddComponent<Waiter>();
+    GameObject* goner = w.world.CreateGameObject("Goner");
+    auto* g = goner->AddComponent<Waiter>();
+    // Frames of 0.25 s: a wait of s seconds ends on frame ceil(s / 0.25).
+    const std::vector<std::pair<double, std::string>> waits = {
+        {5.0, "a"}, {0.5, "b"}, {2.6, "c"}, {5.0, "d"}, {0.5, "e"}, {1.3, "f"}, {30.0, "g"}};
+    for (const auto& [s, tag] : waits)
+        b->StartCoroutine(b->Tagged(s, tag));
+    g->StartCoroutine(g->Tagged(6.0, "gone"));
+    w.Step(0.25, 8);
+    Destroy(goner);
+    b->StartCoroutine(b->Tagged(1.0, "h"));  // from t = 2: ends at 3, frame 12
+    b->StartCoroutine(b->Tagged(4.0, "i"));  // ends at 6, frame 24
+    w.Step(0.25, 120);
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"b@2", "e@2", "f@6", "c@11", "h@12", "a@20", "d@20", "i@24", "g@120"}));
+    EXPECT_EQ(w.world.scheduler().liveTasks(), 0u);
 }
 
 TEST(Routines, ScaledWaitsFollowTheTimeScaleAndStandStillAtZero) {

@@ -341,7 +341,9 @@ TEST_F(PreferencesFileTest, BadRowsAreSkippedWithAWarningAndTheRestLoads) {
     EXPECT_TRUE(MovedAside(dir_.path()).empty());
 }
 
-TEST_F(PreferencesFileTest, UnusableFolderFallsBackToMemoryWithAnError) {
+// Nothing saved can be there, so nothing is lost at start; the writes wait in memory and the
+// end of the session says that they could not be saved.
+TEST_F(PreferencesFileTest, UnusableFolderKeepsWritesInMemoryAndSaysSoAtTheEnd) {
     WriteBytes(dir_ / "blocker", "a file where the folder should be");
     std::vector<fs::path> targets{dir_ / "blocker" / Preferences::kFileName,
                                   dir_ / "blocker" / "sub" / "prefs.db"};
@@ -354,13 +356,18 @@ TEST_F(PreferencesFileTest, UnusableFolderFallsBackToMemoryWithAnError) {
     for (const fs::path& target : targets) {
         SCOPED_TRACE(target.string());
         capture_.Clear();
-        auto prefs = Preferences::OpenFile(target, log_);
+        Preferences::FileOptions quick;
+        quick.wait = std::chrono::milliseconds(10);
+        auto prefs = Preferences::OpenFile(target, log_, quick);
         EXPECT_FALSE(prefs->persistent());
         EXPECT_EQ(capture_.Count(LogLevel::Error), 1u);
         prefs->SetInt("still works", 3);
         prefs->Commit();
         EXPECT_EQ(prefs->GetInt("still works"), 3);
-        EXPECT_EQ(prefs->pendingWrites(), 0u);
+        EXPECT_EQ(prefs->pendingWrites(), 1u);
+        EXPECT_EQ(prefs->Close(), 1u);
+        EXPECT_EQ(capture_.Count(LogLevel::Error), 2u);
+        EXPECT_TRUE(capture_.Contains("1 preference change could not be saved"));
     }
 }
 
