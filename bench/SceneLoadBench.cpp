@@ -2,8 +2,13 @@
 // include numbers, a vector, a colour and a reference by path to another object of the scene
 // (scattered, forward and back). The baseline in the same run is the same scene without the
 // references: loading should grow with the object count alone, so the time per object should
-// stay about the same from 1k to 100k objects. Parsing the text is measured apart on the same
+// stay about the same from 10k to 200k objects. Parsing the text is measured apart on the same
 // text, so the counters show what the parse costs and what the rest of loading costs.
+//
+// BM_PerObjectGrowth loads 10k and 200k objects in each iteration, as children of one root
+// and as siblings at the top of the file, and reports how much more an object costs in the
+// large scene than in the small one (1 is flat). BM_ParseChecked sets the loader's parse,
+// which checks keys and nesting, against the JSON library's bare parse of the same text.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -37,8 +42,10 @@ FF_REGISTER(Loaded) {
         .FF_FIELD(next);
 }
 
-std::string MakeScene(int n, bool references) {
-    std::string s = R"({"objects": [{"name": "Root", "children": [)";
+// Under one root ("/Root/O12"), or at the top of the file ("/O12").
+std::string MakeScene(int n, bool references, bool top = false) {
+    std::string s = top ? R"({"objects": [)" : R"({"objects": [{"name": "Root", "children": [)";
+    const std::string under = top ? "/O" : "/Root/O";
     for (int i = 0; i < n; ++i) {
         if (i > 0) s += ',';
         std::string id = std::to_string(i);
@@ -46,10 +53,10 @@ std::string MakeScene(int n, bool references) {
              R"(", "position": [1, 2, 3], "components": [{"type": "Loaded", "fields": {)";
         s += R"("count": )" + id + R"(, "speed": 1.5, "offset": [0, 1, 0], "tint": "#FF8800", "label": "x")";
         const long target = (static_cast<long>(i) * 7919 + 1) % n;
-        if (references) s += R"(, "next": "/Root/O)" + std::to_string(target) + '"';
+        if (references) s += R"(, "next": ")" + under + std::to_string(target) + '"';
         s += "}}]}";
     }
-    return s + "]}]}";
+    return s + (top ? "]}" : "]}]}");
 }
 
 void LoadScene(benchmark::State& state, bool references) {
@@ -90,8 +97,65 @@ void BM_LoadScene(benchmark::State& state) {
 void BM_LoadSceneNoReferences(benchmark::State& state) {
     LoadScene(state, false);
 }
-BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSceneNoReferences)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneNoReferences)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Seconds to load the scene and build it in one frame, then to unload it again (not counted).
+double TimeLoad(World& world, const char* name) {
+    const auto began = std::chrono::steady_clock::now();
+    world.scenes().LoadScene(name);
+    world.Step(0.016);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    world.scenes().LoadScene("Empty");
+    world.Step(0.016);
+    return seconds;
+}
+
+void BM_PerObjectGrowth(benchmark::State& state) {
+    const bool top = state.range(0) != 0;
+    constexpr int kSmall = 10000;
+    constexpr int kLarge = 200000;
+    World world;
+    world.MakeCurrent();
+    SceneData data = InstallSceneData(world, FF_BENCH_ASSET_DIR);
+    data.source.AddSceneText("Small", MakeScene(kSmall, true, top));
+    data.source.AddSceneText("Large", MakeScene(kLarge, true, top));
+    data.source.AddSceneText("Empty", R"({"objects": []})");
+    double small = 0;
+    double large = 0;
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state) {
+        small += TimeLoad(world, "Small");
+        large += TimeLoad(world, "Large");
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["small_us_per_object"] = small * 1e6 / (n * kSmall);
+    state.counters["large_us_per_object"] = large * 1e6 / (n * kLarge);
+    state.counters["growth"] = (large / kLarge) / (small / kSmall);
+}
+BENCHMARK(BM_PerObjectGrowth)->ArgName("top")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The loader's parse (keys written twice, nesting) against the library's bare parse.
+void BM_ParseChecked(benchmark::State& state) {
+    const bool checked = state.range(1) != 0;
+    const std::string text = MakeScene(static_cast<int>(state.range(0)), true);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state) {
+        if (checked) {
+            LoadErrors errors;
+            benchmark::DoNotOptimize(detail::ParseJson(text, "Big", errors));
+        } else {
+            benchmark::DoNotOptimize(detail::Json::parse(text));
+        }
+    }
+    state.counters["us_per_object"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ParseChecked)
+    ->ArgNames({"objects", "checked"})
+    ->ArgsProduct({{10000, 200000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ff

@@ -1,7 +1,6 @@
 #include "engine/data/AssetRegistry.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/detail/FieldReader.h"
+#include "engine/data/detail/LoadPlan.h"
 
 namespace ff {
 
@@ -40,8 +40,8 @@ public:
             return {};
         }
         if (!target.isAsset() && assets_.HasPrefab(text)) {
-            std::vector<std::string> stack;
-            AssetRegistry::PrefabResult r = assets_.LoadPrefab(text, errors_, stack);
+            LoadChain chain;
+            AssetRegistry::PrefabResult r = assets_.LoadPrefab(text, errors_, chain);
             if (r.root == nullptr) return "prefab '" + text + "' cannot be used (see the errors above)";
             if (&target == &TypeOf<GameObject>() || &target == &TypeOf<Object>()) {
                 out = r.root;
@@ -64,7 +64,8 @@ private:
 
 }  // namespace
 
-AssetRegistry::AssetRegistry(World& world) : world_(world) {}
+AssetRegistry::AssetRegistry(World& world)
+    : world_(world), plans_(std::make_unique<detail::PrefabPlans>(*this)) {}
 
 // Prefab templates belong to the world's object table, which frees them itself.
 AssetRegistry::~AssetRegistry() = default;
@@ -218,43 +219,58 @@ std::vector<std::string> AssetRegistry::ReadLibraries(const std::vector<LibraryT
     }
 
     // Prepared after the assets they refer to, which may be needed to build them; an asset
-    // whose parts have problems is refused too.
-    std::function<bool(std::size_t)> prepare = [&](std::size_t i) -> bool {
+    // whose parts have problems is refused too. Depth first without recursion: a line of
+    // assets each using the next is as long as the files make it.
+    struct Frame {
+        std::size_t at;
+        std::vector<std::size_t> parts;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](std::size_t i) {
         Made& m = made[i];
-        if (m.stage == Stage::Done || m.stage == Stage::Preparing) return true;  // a loop: any order
-        if (m.stage == Stage::Failed) return false;
+        if (m.stage != Stage::Pending) return;  // done, failed, or a loop: any order
         if (!m.fieldsOk) {
             m.stage = Stage::Failed;
-            return false;
+            return;
         }
         m.stage = Stage::Preparing;
         std::vector<Asset*> parts;
         m.type->ForEachField([&](const FieldInfo& f, const TypeInfo& owner) {
             CollectAssets(*f.type, f.address(owner.Cast(m.asset)), parts);
         });
-        for (Asset* part : parts) {
-            auto it = index.find(part);
-            if (it == index.end() || it->second == i || prepare(it->second)) continue;
-            errors.Add(m.where + ": it uses asset '" + part->id() + "', which has errors");
-            m.stage = Stage::Failed;
-            return false;
-        }
-        std::string problem;
-        try {
-            problem = m.asset->Prepare();
-        } catch (const std::exception& ex) {
-            problem = ex.what();
-        }
-        if (!problem.empty()) {
-            errors.Add(m.where + ": " + problem);
-            m.stage = Stage::Failed;
-            return false;
-        }
-        m.stage = Stage::Done;
-        return true;
+        Frame frame{i, {}};
+        for (Asset* part : parts)
+            if (auto it = index.find(part); it != index.end() && it->second != i) frame.parts.push_back(it->second);
+        stack.push_back(std::move(frame));
     };
-    for (std::size_t i = 0; i < made.size(); ++i)
-        prepare(i);
+    for (std::size_t first = 0; first < made.size(); ++first) {
+        open(first);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            Made& m = made[f.at];
+            if (f.next > 0 && made[f.parts[f.next - 1]].stage == Stage::Failed) {
+                errors.Add(m.where + ": it uses asset '" + made[f.parts[f.next - 1]].asset->id() +
+                           "', which has errors");
+                m.stage = Stage::Failed;
+                stack.pop_back();
+                continue;
+            }
+            if (f.next < f.parts.size()) {
+                open(f.parts[f.next++]);  // `f` may move: look again next round
+                continue;
+            }
+            std::string problem;
+            try {
+                problem = m.asset->Prepare();
+            } catch (const std::exception& ex) {
+                problem = ex.what();
+            }
+            if (!problem.empty()) errors.Add(m.where + ": " + problem);
+            m.stage = problem.empty() ? Stage::Done : Stage::Failed;
+            stack.pop_back();
+        }
+    }
     for (const Made& m : made)
         if (m.stage == Stage::Failed) assets_.erase(m.asset->id());
     return errors.lines();
@@ -311,8 +327,27 @@ bool AssetRegistry::HasPrefab(const std::string& id) const {
     return std::filesystem::is_regular_file(root_ / PrefabFileLabel(id), ec);
 }
 
+void AssetRegistry::SetLoadLimits(const LoadLimits& limits) {
+    limits_ = limits;
+    plans_->Forget();  // they were worked out against the old depth
+}
+
+bool AssetRegistry::PrefabLoaded(const std::string& id) const {
+    auto it = prefabs_.find(id);
+    return it != prefabs_.end() && it->second.state == PrefabEntry::State::Loaded;
+}
+
+bool AssetRegistry::PrefabText(const std::string& id, std::string& out) const {
+    if (auto it = inlinePrefabs_.find(id); it != inlinePrefabs_.end()) {
+        out = it->second;
+        return true;
+    }
+    return HasPrefab(id) && detail::ReadTextFile(root_ / PrefabFileLabel(id), out);
+}
+
 void AssetRegistry::AddPrefabText(const std::string& id, std::string json) {
     inlinePrefabs_[id] = std::move(json);
+    plans_->Forget();
     if (auto it = prefabs_.find(id); it != prefabs_.end()) {
         if (it->second.state == PrefabEntry::State::Reading) return;  // asked while it is read: keep it
         if (it->second.root != nullptr) world_.DiscardTemplate(*it->second.root);
@@ -321,7 +356,7 @@ void AssetRegistry::AddPrefabText(const std::string& id, std::string json) {
 }
 
 AssetRegistry::PrefabResult AssetRegistry::LoadPrefab(const std::string& id, LoadErrors& errors,
-                                                      std::vector<std::string>& stack) {
+                                                      LoadChain& chain) {
     if (auto it = prefabs_.find(id); it != prefabs_.end()) {
         PrefabEntry& e = it->second;
         switch (e.state) {
@@ -337,21 +372,21 @@ AssetRegistry::PrefabResult AssetRegistry::LoadPrefab(const std::string& id, Loa
         }
     }
     std::string text;
-    if (auto it = inlinePrefabs_.find(id); it != inlinePrefabs_.end()) {
-        text = it->second;
-    } else if (!HasPrefab(id) || !detail::ReadTextFile(root_ / PrefabFileLabel(id), text)) {
-        return {nullptr, PrefabStatus::Missing};
-    }
+    if (!PrefabText(id, text)) return {nullptr, PrefabStatus::Missing};
+    // Instances are checked before anything is built; this holds for prefabs that fields
+    // name, which open one inside the other as they are set.
+    if (chain.prefabs.size() >= static_cast<std::size_t>(std::max(limits_.prefabDepth, 0)))
+        return {nullptr, PrefabStatus::TooDeep};
     PrefabEntry& entry = prefabs_[id];  // std::map: stays put while nested prefabs are added
     entry.state = PrefabEntry::State::Reading;
-    stack.push_back(id);
+    chain.prefabs.push_back(id);
     LoadErrors own;
     GameObject* root = nullptr;
     {
-        SceneLoader loader(world_, *this, PrefabFileLabel(id), own, &stack);
+        SceneLoader loader(world_, *this, PrefabFileLabel(id), own, &chain);
         root = loader.LoadPrefab(text);
     }
-    stack.pop_back();
+    chain.prefabs.pop_back();
     errors.Append(own);
     if (root == nullptr) {
         entry.state = PrefabEntry::State::Failed;
@@ -365,8 +400,8 @@ AssetRegistry::PrefabResult AssetRegistry::LoadPrefab(const std::string& id, Loa
 
 GameObject* AssetRegistry::Prefab(const std::string& id) {
     LoadErrors errors;
-    std::vector<std::string> stack;
-    PrefabResult r = LoadPrefab(id, errors, stack);
+    LoadChain chain;
+    PrefabResult r = LoadPrefab(id, errors, chain);
     if (r.status == PrefabStatus::Missing)
         errors.Add("unknown prefab '" + id + "': there is no " + PrefabFileLabel(id) +
                    " in the asset folder");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +16,27 @@ namespace ff {
 
 class GameObject;
 class World;
+
+namespace detail {
+class PrefabPlans;
+}
+
+// How far one load may go (a scene, or a prefab asked for on its own, with every prefab file it
+// reads): prefab instances nested in one another, counted across files, and the objects it
+// builds, copies of prefabs and the prefabs' own templates included. A file that would pass
+// either is refused, at the place where it does, before any of its objects is built.
+struct LoadLimits {
+    int prefabDepth = 16;
+    std::size_t objects = 250000;
+};
+
+// What the files of one load share while it runs.
+struct LoadChain {
+    // The prefabs being read around the current file, innermost last: for cycles and depth.
+    std::vector<std::string> prefabs;
+    // Objects built so far, against LoadLimits::objects.
+    std::size_t built = 0;
+};
 
 // The world's assets by id: those defined in the asset library files, those made in code, and
 // the prefabs, which load on first use and are kept as templates for the world's life.
@@ -54,17 +76,27 @@ public:
     // True when the id names an inline prefab or a prefab file that exists.
     [[nodiscard]] bool HasPrefab(const std::string& id) const;
 
+    // The limits every load of this world keeps to (engine/data/README.md).
+    void SetLoadLimits(const LoadLimits& limits);
+    [[nodiscard]] const LoadLimits& loadLimits() const { return limits_; }
+
     // ---- for the loader ----
-    enum class PrefabStatus { Loaded, Missing, Failed, Cycle };
+    enum class PrefabStatus { Loaded, Missing, Failed, Cycle, TooDeep };
     struct PrefabResult {
         GameObject* root = nullptr;
         PrefabStatus status = PrefabStatus::Missing;
     };
-    // Loads (or finds) a prefab while another file is being read. `stack` holds the prefabs
-    // being read around this one, to catch a prefab that contains itself. Problems inside
-    // the prefab's own file go to `errors`; the caller reports Missing, Failed and Cycle at
-    // its own place.
-    PrefabResult LoadPrefab(const std::string& id, LoadErrors& errors, std::vector<std::string>& stack);
+    // Loads (or finds) a prefab while another file is being read. `chain` holds the prefabs
+    // being read around this one, to catch a prefab that contains itself or is nested too
+    // deep, and counts the objects the load has built. Problems inside the prefab's own file
+    // go to `errors`; the caller reports Missing, Failed, Cycle and TooDeep at its own place.
+    PrefabResult LoadPrefab(const std::string& id, LoadErrors& errors, LoadChain& chain);
+    // True when the prefab's template exists already (a load that uses it builds only copies).
+    [[nodiscard]] bool PrefabLoaded(const std::string& id) const;
+    // The text of a prefab (inline or its file); false when there is none.
+    bool PrefabText(const std::string& id, std::string& out) const;
+    // What the loader knows of prefab files before it builds them (engine/data/detail).
+    [[nodiscard]] detail::PrefabPlans& plans() { return *plans_; }
     // "prefabs/Coin" -> "prefabs/Coin.json"
     [[nodiscard]] static std::string PrefabFileLabel(const std::string& id);
     // Ids are turned into file paths, so they must stay inside the asset folder.
@@ -93,6 +125,8 @@ private:
     std::map<std::string, Owned, std::less<>> assets_;
     std::map<std::string, std::string, std::less<>> inlinePrefabs_;
     std::map<std::string, PrefabEntry, std::less<>> prefabs_;
+    LoadLimits limits_;
+    std::unique_ptr<detail::PrefabPlans> plans_;
 };
 
 }  // namespace ff

@@ -1,11 +1,9 @@
 #include "engine/data/LoadErrors.h"
 
-#include <algorithm>
-
 namespace ff {
 
 void LoadErrors::Add(std::string line) {
-    if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return;
+    if (!seen_.insert(line).second) return;
     lines_.push_back(std::move(line));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace ff {
@@ -19,6 +20,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::unordered_set<std::string> seen_;  // so that a file of many problems costs no more per line
 };
 
 }  // namespace ff

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/detail/FieldReader.h"
 #include "engine/data/detail/LoadContext.h"
+#include "engine/data/detail/LoadPlan.h"
 #include "engine/data/detail/ObjectBuilder.h"
 #include "engine/data/detail/SceneRefs.h"
 
@@ -31,10 +32,10 @@ constexpr FileShape kPrefabFile{"object", false, "a prefab file", "{ \"object\":
 // set the fields (resolving references), validate every component (widgets check their
 // bindings there), and keep the result or discard all of it.
 struct SceneLoader::Impl {
-    Impl(World& w, AssetRegistry& a, std::string f, LoadErrors& e, std::vector<std::string>* s)
-        : ctx{w, a, std::move(f), e, s != nullptr ? *s : ownStack} {}
+    Impl(World& w, AssetRegistry& a, std::string f, LoadErrors& e, LoadChain* c)
+        : ctx{w, a, std::move(f), e, c != nullptr ? *c : ownChain} {}
 
-    std::vector<std::string> ownStack;
+    LoadChain ownChain;
     detail::LoadContext ctx;
     detail::SceneRefs refs{ctx};
     detail::FieldReader reader{ctx.errors, refs};
@@ -45,7 +46,10 @@ struct SceneLoader::Impl {
     bool Load(std::string_view text, const FileShape& shape) {
         const std::size_t errorsBefore = ctx.errors.size();
         const Json* top = ParseDocument(text, shape);
-        if (top == nullptr || !CreateObjects(*top, shape)) return false;
+        if (top == nullptr) return false;
+        // Counted from the text first: a file past the limits is refused before it builds.
+        if (!ctx.assets.plans().Check(*top, shape.list, ctx.file, ctx.chain, ctx.errors)) return false;
+        if (!CreateObjects(*top, shape)) return false;
         // Fields are read even after structural problems: theirs belong in the same report.
         try {
             SetFields();
@@ -101,11 +105,18 @@ struct SceneLoader::Impl {
 
     // Each component checks what only it can: a widget its bindings, a camera its view, ...
     void ValidateComponents() {
-        for (GameObject* root : ctx.roots)
-            ValidateTree(*root);
+        std::vector<GameObject*> todo(ctx.roots.rbegin(), ctx.roots.rend());
+        while (!todo.empty()) {
+            GameObject& go = *todo.back();
+            todo.pop_back();
+            Validate(go);
+            const auto& children = go.transform().children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                todo.push_back(&(*it)->gameObject());
+        }
     }
 
-    void ValidateTree(GameObject& go) {
+    void Validate(GameObject& go) {
         for (const auto& c : go.components()) {
             if (c.get() == &go.transform()) continue;
             std::vector<std::string> problems;
@@ -117,8 +128,6 @@ struct SceneLoader::Impl {
             for (const std::string& p : problems)
                 ctx.Error(ctx.At(go) + detail::ComponentPlace(go, *c), p);
         }
-        for (Transform* child : go.transform().children())
-            ValidateTree(child->gameObject());
     }
 
     void DiscardAll() {
@@ -129,8 +138,8 @@ struct SceneLoader::Impl {
 };
 
 SceneLoader::SceneLoader(World& world, AssetRegistry& assets, std::string file, LoadErrors& errors,
-                         std::vector<std::string>* prefabStack)
-    : impl_(std::make_unique<Impl>(world, assets, std::move(file), errors, prefabStack)) {}
+                         LoadChain* chain)
+    : impl_(std::make_unique<Impl>(world, assets, std::move(file), errors, chain)) {}
 
 SceneLoader::~SceneLoader() = default;
 

@@ -13,6 +13,7 @@ namespace ff {
 class AssetRegistry;
 class GameObject;
 class World;
+struct LoadChain;
 
 // Turns one scene or prefab file into staging objects: templates (outside every scene, never
 // awake) with their components, fields and references set, prefab instances copied in, and
@@ -22,10 +23,10 @@ class World;
 // problem found is in `errors`, each line naming the file and the place.
 class SceneLoader {
 public:
-    // `file` names the file in messages ("scenes/Test.json"). `prefabStack` holds the prefabs
-    // being read around this file (for prefab files), to catch cycles.
+    // `file` names the file in messages ("scenes/Test.json"). `chain` is the load this file is
+    // part of (for prefab files read by another file); a file read on its own starts one.
     SceneLoader(World& world, AssetRegistry& assets, std::string file, LoadErrors& errors,
-                std::vector<std::string>* prefabStack = nullptr);
+                LoadChain* chain = nullptr);
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;

@@ -87,52 +87,111 @@ void CheckKeys(const Json& object, const std::vector<std::string>& allowed, cons
 namespace {
 // Data files are shallow; a limit keeps a hostile file from exhausting the stack in the code
 // that walks the parsed value.
-constexpr int kMaxDepth = 128;
+constexpr std::size_t kMaxDepth = 128;
 
-struct TooDeep {};
+// Builds the document from the parser's events and checks it on the way: a key written twice
+// in one object (almost always a mistake; the parser would keep the last), and the nesting.
+// Each event costs the same however large the file: the library's own checking hook looks
+// through a whole array each time one of its elements ends.
+class CheckedBuilder {
+public:
+    explicit CheckedBuilder(Json& root) : root_(root) {}
+
+    std::vector<std::string> duplicates;
+    bool tooDeep = false;
+    // Where and why the text stopped reading, when it did.
+    bool failed = false;
+    std::size_t errorByte = 0;
+    std::string errorText;
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(Json(v)); }
+    bool string(Json::string_t& v) { return Put(Json(v)); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(v)); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& k) {
+        auto& members = open_.back()->get_ref<Json::object_t&>();
+        auto [it, fresh] = members.try_emplace(k);
+        if (!fresh) {
+            duplicates.push_back(k);
+            it->second = nullptr;
+        }
+        slot_ = &it->second;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        failed = true;
+        const auto* p = dynamic_cast<const nlohmann::detail::parse_error*>(&e);
+        errorByte = p != nullptr ? p->byte : 0;
+        errorText = e.what();
+        return false;
+    }
+
+private:
+    // The value's place: the top of the document, the end of the open array, or the slot of
+    // the key just read in the open object.
+    Json* Place(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& container = *open_.back();
+        if (container.is_array()) {
+            auto& items = container.get_ref<Json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        *slot_ = std::move(value);
+        return slot_;
+    }
+    bool Put(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+    // Pointers to open containers stay valid: only the innermost one grows.
+    bool Open(Json&& container) {
+        if (open_.size() >= kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        open_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;
+    Json* slot_ = nullptr;
+};
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, const std::string& file, LoadErrors& errors) {
-    // A key written twice in one object is almost always a mistake; the parser would keep the last.
-    std::vector<std::vector<std::string>> keys;
-    std::vector<std::string> duplicates;
-    auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth > kMaxDepth) throw TooDeep{};
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                keys.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!keys.empty()) keys.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!keys.empty()) {
-                    const auto& k = parsed.get_ref<const std::string&>();
-                    auto& seen = keys.back();
-                    if (std::find(seen.begin(), seen.end(), k) != seen.end()) {
-                        duplicates.push_back(k);
-                    } else {
-                        seen.push_back(k);
-                    }
-                }
-                break;
-            default:
-                break;
-        }
-        return true;
-    };
+    Json doc;
+    CheckedBuilder builder(doc);
+    bool ok = false;
     try {
-        Json doc = Json::parse(text.begin(), text.end(), check);
-        for (const std::string& k : duplicates)
-            errors.Add(file + ": the key \"" + k + "\" appears twice in one object: keep one");
-        if (!duplicates.empty()) return std::nullopt;
-        return doc;
-    } catch (const TooDeep&) {
+        ok = Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const std::exception& e) {
+        errors.Add(file + ": invalid JSON: " + e.what());
+        return std::nullopt;
+    }
+    if (builder.tooDeep) {
         errors.Add(file + ": invalid JSON: values are nested more than " + std::to_string(kMaxDepth) +
                    " deep");
-    } catch (const Json::parse_error& e) {
+        return std::nullopt;
+    }
+    if (builder.failed) {
         // Work out the line and column from the byte offset the parser stopped at.
-        std::size_t byte = std::min(e.byte, text.size());
+        std::size_t byte = std::min(builder.errorByte, text.size());
         std::size_t line = 1;
         std::size_t column = 1;
         for (std::size_t i = 0; i + 1 < byte; ++i) {
@@ -143,16 +202,22 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& file, Lo
                 ++column;
             }
         }
-        std::string reason = e.what();
+        std::string reason = builder.errorText;
         // The library's text repeats the position; keep only what went wrong.
         std::size_t colon = reason.find(": ", reason.find("parse error"));
         if (colon != std::string::npos) reason = reason.substr(colon + 2);
         errors.Add(file + ": invalid JSON at line " + std::to_string(line) + ", column " +
                    std::to_string(column) + ": " + reason);
-    } catch (const std::exception& e) {
-        errors.Add(file + ": invalid JSON: " + e.what());
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (!ok) {
+        errors.Add(file + ": invalid JSON");
+        return std::nullopt;
+    }
+    for (const std::string& k : builder.duplicates)
+        errors.Add(file + ": the key \"" + k + "\" appears twice in one object: keep one");
+    if (!builder.duplicates.empty()) return std::nullopt;
+    return doc;
 }
 
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {

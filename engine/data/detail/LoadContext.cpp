@@ -13,7 +13,7 @@ std::string LoadContext::At(const GameObject& go) const {
 }
 
 GameObject* LoadContext::FindPrefab(const std::string& id, std::string& problem) {
-    AssetRegistry::PrefabResult r = assets.LoadPrefab(id, errors, prefabStack);
+    AssetRegistry::PrefabResult r = assets.LoadPrefab(id, errors, chain);
     switch (r.status) {
         case AssetRegistry::PrefabStatus::Loaded:
             return r.root;
@@ -25,13 +25,18 @@ GameObject* LoadContext::FindPrefab(const std::string& id, std::string& problem)
             problem = "prefab '" + id + "' has errors (listed above) and cannot be used";
             break;
         case AssetRegistry::PrefabStatus::Cycle: {
-            std::string chain;
-            auto from = std::find(prefabStack.begin(), prefabStack.end(), id);
-            for (auto it = from; it != prefabStack.end(); ++it)
-                chain += *it + " -> ";
-            problem = "prefab cycle: " + chain + id + ": a prefab cannot contain itself";
+            std::string line;
+            auto from = std::find(chain.prefabs.begin(), chain.prefabs.end(), id);
+            for (auto it = from; it != chain.prefabs.end(); ++it)
+                line += *it + " -> ";
+            problem = "prefab cycle: " + line + id + ": a prefab cannot contain itself";
             break;
         }
+        case AssetRegistry::PrefabStatus::TooDeep:
+            problem = "prefab '" + id + "' would open more than " + std::to_string(assets.loadLimits().prefabDepth) +
+                      " prefabs deep (" + chain.prefabs.front() + " -> ... -> " + chain.prefabs.back() +
+                      " -> " + id + "): a prefab may hold prefabs at most that deep, counted across files";
+            break;
     }
     return nullptr;
 }

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/AssetRegistry.h"
 #include "engine/data/LoadErrors.h"
 #include "engine/data/detail/FieldReader.h"
 #include "engine/data/detail/PathIndex.h"
 
 namespace ff {
 
-class AssetRegistry;
 class Component;
 class GameObject;
 class TypeInfo;
@@ -26,8 +26,8 @@ struct LoadContext {
     AssetRegistry& assets;
     std::string file;  // as messages name it: "scenes/Test.json"
     LoadErrors& errors;
-    // The prefabs being read around this file, innermost last, to catch cycles.
-    std::vector<std::string>& prefabStack;
+    // The load this file is part of: the prefabs read around it, the objects built so far.
+    LoadChain& chain;
 
     std::vector<GameObject*> roots;  // staging roots in file order
     struct Pending {

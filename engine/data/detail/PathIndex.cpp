@@ -54,7 +54,10 @@ GameObject* PathIndex::Find(const std::vector<GameObject*>& roots, const GameObj
         };
         const auto found = level.byName.find(std::string(name));
         if (found == level.byName.end()) {
-            problem = "no object '" + std::string(name) + "' " + under() + DidYouMean(name, members.names());
+            // A suggestion weighs every sibling's name; among very many the cost of one wrong
+            // path would grow with the file, and a file of wrong paths with its square.
+            problem = "no object '" + std::string(name) + "' " + under() +
+                      (members.size() <= kSuggestAmong ? DidYouMean(name, members.names()) : std::string());
             return nullptr;
         }
         const Places& places = found->second;

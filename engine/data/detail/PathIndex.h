@@ -35,6 +35,8 @@ private:
         std::size_t second = kNowhere;
     };
     static constexpr std::size_t kNowhere = SIZE_MAX;
+    // A missing name is matched against its siblings' names for a suggestion up to this many.
+    static constexpr std::size_t kSuggestAmong = 1000;
     struct Level {
         std::size_t indexed = 0;
         std::unordered_map<std::string, Places> byName;

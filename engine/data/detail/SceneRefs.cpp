@@ -61,7 +61,7 @@ std::string SceneRefs::ResolveId(const std::string& text, const TypeInfo& target
         return "missing asset '" + text + "': no " + target.name() +
                " of that id is defined in the asset library (library/*.json)";
     }
-    const std::vector<std::string>& stack = ctx_.prefabStack;
+    const std::vector<std::string>& stack = ctx_.chain.prefabs;
     if (!stack.empty() && stack.back() == text && !ctx_.roots.empty()) {
         // A prefab naming itself means its own root: each copy then refers to itself.
         return FromObject(*ctx_.roots.front(), target, 0, "prefab '" + text + "'", out);

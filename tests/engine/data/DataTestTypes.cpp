@@ -8,6 +8,9 @@ FF_REGISTER(SampleTexture) {
 FF_REGISTER(SampleMaterial) {
     t.FF_FIELD(color).FF_FIELD(texture);
 }
+FF_REGISTER(SampleChain) {
+    t.FF_FIELD(next);
+}
 FF_REGISTER(SampleMesh) {
     t.FF_FIELD(vertices);
 }

@@ -51,6 +51,18 @@ public:
     std::string Prepare() override { return vertices < 3 ? "a mesh needs at least 3 vertices" : ""; }
 };
 
+// Each link is built from the next one, which must be prepared first.
+class SampleChain : public Asset {
+    FF_CLASS(SampleChain, Asset)
+public:
+    Ref<SampleChain> next;
+    bool prepared = false;
+    std::string Prepare() override {
+        prepared = !next || next->prepared;
+        return prepared ? "" : "the next link is not prepared";
+    }
+};
+
 struct SampleStats {
     FF_CLASS(SampleStats, void)
 public:
