@@ -1,5 +1,7 @@
 // Baking the navigation mesh of a 200 m level with 100 obstacles (afresh, the first time with
-// bakes kept, and loaded again from the kept bake), and a frame of 100 agents walking across it.
+// bakes kept, and loaded again from the kept bake), and frames of 100 agents walking across it:
+// roaming, chasing a point moved every frame, and chasing a walking quarry as the busy level's
+// creatures do (against the same agents standing still, and one chaser, in the same run).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Chasing.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSystem.h"
@@ -180,6 +183,53 @@ void BM_ChasersFrame(benchmark::State& state) {
     state.counters["partial paths"] = partial;
 }
 BENCHMARK(BM_ChasersFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Frames of the busy level's chase on this level: `agents` chasers re-aim at a quarry walking a
+// 30 m circle five times a second (spread over the frames), 20 s of it after two seconds in.
+// With `chasing` 0 the same agents stand without a path: the floor the chase is measured
+// from. per_agent is the frame's time (in seconds) shared over its agents.
+void BM_ChasingAgents(benchmark::State& state) {
+    const auto agents = static_cast<int>(state.range(0));
+    const bool chasing = state.range(1) != 0;
+    World world;
+    world.MakeCurrent();
+    world.log().SetMinimumLevel(LogLevel::Error);
+    auto& nav = world.GetSystem<NavMeshSystem>();
+    nav.Bake(Level());
+    Transform& quarry = world.CreateGameObject("Quarry")->transform();
+    quarry.gameObject().AddComponent<bench::Quarry>();
+    NavMeshHit hit;
+    for (int i = 0; i < agents; ++i) {
+        GameObject* go = world.CreateGameObject("Creature");
+        const Vector3 at{-60 + 12.0f * static_cast<float>(i % 10), 0, -60 + 12.0f * static_cast<float>(i / 10)};
+        if (nav.SamplePosition(at, hit, 10, -1)) go->transform().SetPosition(hit.position);
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        if (!chasing) continue;
+        auto* chaser = go->AddComponent<bench::Chaser>();
+        chaser->quarry = &quarry;
+        chaser->agent = agent;
+        chaser->wait = static_cast<float>(i % 12) / 60;
+    }
+    constexpr double kFrame = 1.0 / 60;
+    for (int i = 0; i < 120; ++i)
+        world.Step(kFrame);
+    const int before = nav.pathSearches();
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
+    for (auto _ : state)
+        world.Step(kFrame);
+    state.counters["searches/frame"] = benchmark::Counter(static_cast<double>(nav.pathSearches() - before) /
+                                                          static_cast<double>(state.iterations()));
+    state.counters["per_agent"] = benchmark::Counter(
+        agents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// A fixed number of frames: the chase goes the same way in every run, however fast it is.
+BENCHMARK(BM_ChasingAgents)
+    ->ArgNames({"agents", "chasing"})
+    ->Args({100, 0})
+    ->Args({1, 1})
+    ->Args({100, 1})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ff

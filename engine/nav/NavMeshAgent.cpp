@@ -3,8 +3,10 @@
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -37,7 +39,6 @@ namespace {
 
 using detail::kMaxPathPolys;
 using detail::kMaxStraight;
-constexpr int kCornersPerStep = 4;
 // How far the end of a path may be slid (in total, since the last search) before the path is
 // searched again: beyond that a slid corridor can wind more than a fresh path would.
 constexpr float kMinReplanDrift = 1.0f;
@@ -46,6 +47,13 @@ constexpr float kReplanDriftShare = 0.1f;
 const Vector3 kTargetExtents{5, 5, 5};
 constexpr float kSame = 1e-4f;
 constexpr float kContinueWithin = 5.0f;
+// A step that ends farther than this from where it aimed (the surface turned it) has left the
+// line to the next corner: the corners are string-pulled again from there.
+constexpr float kOffLine = 1e-3f;
+// Corners one step may pass (a fast agent on a zigzag).
+constexpr int kCornersPerStep = 16;
+// Directions closer than this (the sine of the angle between them) turn to the same heading.
+constexpr float kSameHeading = 1e-4f;
 
 float Flat(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -54,37 +62,89 @@ float Flat(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-struct NavMeshAgent::State {
-    mutable dtPathCorridor corridor;  // mutable: finding its corners is how distances are read
-    int version = -1;                 // mesh version it is seated on; -1 when not seated
-    Vector3 pos;                      // feet, on the mesh
-    Vector3 target;                   // end of the path, on the mesh
-    Vector3 asked;                    // the destination put on the mesh (beyond the end of a partial path)
-    float drift = 0;                  // how far the end has slid since the last search
-    bool truncated = false;           // the search stopped short (too long a path), not the mesh
-    Vector3 lastSeen;                 // the object's position after the last sync or move
-    // The distance left, kept until the agent moves; and the length of the path beyond its next
-    // corner, kept until the path itself changes, so walking costs one corner search a frame.
-    mutable float remaining = 0;
-    mutable bool remainingDirty = true;
-    mutable Vector3 nextCorner;
-    mutable float tail = 0;
-    mutable bool tailKnown = false;
+struct NavMeshAgent::End {
+    Vector3 point;
+    dtPolyRef ref = 0;
+};
 
-    void PathChanged() {
-        remainingDirty = true;
-        tailKnown = false;
+struct NavMeshAgent::State {
+    dtPathCorridor corridor;
+    int version = -1;   // mesh version it is seated on; -1 when not seated
+    Vector3 pos;        // feet, on the mesh
+    Vector3 target;     // end of the path, on the mesh
+    Vector3 asked;      // the destination put on the mesh (beyond the end of a partial path)
+    float drift = 0;    // how far the end has slid since the last search
+    bool truncated = false;  // the search stopped short (too long a path), not the mesh
+    Vector3 lastSeen;   // the object's position after the last sync or move
+
+    // The filter of its area mask and the system's costs, made again when either changes.
+    dtQueryFilter filter;
+    int filterMask = 0;
+    int filterCosts = -1;
+
+    // The corners of the path as string-pulled when the corridor last changed: [0] where the
+    // agent stood, then the turns, then the end. Walking the straight line to corner `next`
+    // leaves the ones after it as they are, so they are found again only when the corridor
+    // changes or a step leaves the line. `rest[i]` is the length of the path from corner i to
+    // the end, so the distance left is one subtraction away. `cut`: the list stops short of the
+    // end (more corners than one string-pull returns); the end itself is its last entry.
+    std::vector<Vector3> corners;
+    std::vector<float> rest;
+    std::size_t next = 1;
+    bool cornersKnown = false;
+    bool cut = false;
+
+    // The heading last turned to and the rotation that gave; a body already facing it along
+    // the same direction is not turned again.
+    Vector3 heading;
+    Quaternion facing;
+    bool faced = false;
+
+    void PathChanged() { cornersKnown = false; }
+
+    const dtQueryFilter& Filter(int areaMask, const NavMeshSystem& system) {
+        if (filterMask != areaMask || filterCosts != system.areaCostsVersion()) {
+            filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
+            filterMask = areaMask;
+            filterCosts = system.areaCostsVersion();
+        }
+        return filter;
+    }
+
+    // String-pulls the corridor from the agent's position, when the corners are not known.
+    void FindCorners(const detail::DetourMesh& mesh) {
+        if (cornersKnown) return;
+        cornersKnown = true;
+        corners.clear();
+        rest.clear();
+        next = 1;
+        cut = false;
+        float straight[kMaxStraight * 3];
+        int count = 0;
+        const dtStatus st =
+            mesh.query().findStraightPath(detail::DtPoint(pos).v, detail::DtPoint(target).v, corridor.getPath(),
+                                          corridor.getPathCount(), straight, nullptr, nullptr, &count, kMaxStraight);
+        if (dtStatusFailed(st)) return;
+        for (int i = 0; i < count; ++i)
+            corners.push_back(detail::FromDt(&straight[i * 3]));
+        if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
+            corners.push_back(target);
+            cut = true;
+        }
+        rest.resize(corners.size());
+        float sum = 0;
+        for (std::size_t i = corners.size(); i-- > 0;) {
+            if (i + 1 < corners.size()) sum += Vector3::Distance(corners[i], corners[i + 1]);
+            rest[i] = sum;
+        }
+    }
+
+    [[nodiscard]] float Remaining() const {
+        if (next >= corners.size()) return 0;
+        return Vector3::Distance(pos, corners[next]) + rest[next];
     }
 
     State() { corridor.init(kMaxPathPolys + 1); }  // it wants room beyond the longest path
-};
-
-// The next few corners of the path, as the corridor finds them; n < 0 until they are read.
-struct NavMeshAgent::Corners {
-    float v[kCornersPerStep * 3];
-    unsigned char flags[kCornersPerStep];
-    dtPolyRef refs[kCornersPerStep];
-    int n = -1;
 };
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) {}
@@ -141,10 +201,7 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
     const Vector3 feet = Feet();
     Vector3 point;
     dtPolyRef ref = 0;
-    if (mesh != nullptr && IsFinite(feet)) {
-        const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
-        ref = mesh->Nearest(feet, SeatReach(), filter, point);
-    }
+    if (mesh != nullptr && IsFinite(feet)) ref = mesh->Nearest(feet, SeatReach(), s.Filter(areaMask, system), point);
     if (ref == 0) {
         s.version = -1;
         if (!warnedOffMesh_) {
@@ -164,44 +221,98 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
     return true;
 }
 
-bool NavMeshAgent::Plan(NavMeshSystem& system, const Vector3& target) {
+bool NavMeshAgent::FindEnd(const NavMeshSystem& system, const Vector3& target, End& end) const {
     State& s = *state_;
-    detail::DetourMesh& mesh = *system.mesh();
-    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
-    Vector3 end;
-    const dtPolyRef endRef = mesh.Nearest(target, kTargetExtents, filter, end);
-    if (endRef == 0) return false;
+    const detail::DetourMesh& mesh = *system.mesh();
+    const dtQueryFilter& filter = s.Filter(areaMask, system);
+    // A chased target mostly stays over the polygon the path already ends in. Over it and
+    // within the climb of its surface, that polygon is the nearest (the box query would find the
+    // same point), and a height read costs far less than a box query.
+    if (hasPath_) {
+        const dtPolyRef last = s.corridor.getLastPoly();
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        float surface = 0;
+        if (dtStatusSucceed(mesh.mesh().getTileAndPolyByRef(last, &tile, &poly)) &&
+            (poly->flags & filter.getIncludeFlags()) != 0 && (poly->flags & filter.getExcludeFlags()) == 0 &&
+            dtStatusSucceed(mesh.query().getPolyHeight(last, detail::DtPoint(target).v, &surface)) &&
+            std::abs(target.y - surface) <= tile->header->walkableClimb) {
+            end.point = {target.x, surface, target.z};
+            end.ref = last;
+            return true;
+        }
+    }
+    end.ref = mesh.Nearest(target, kTargetExtents, filter, end.point);
+    return end.ref != 0;
+}
 
+bool NavMeshAgent::PlanTo(NavMeshSystem& system, const Vector3& target) {
+    End end;
+    return FindEnd(system, target, end) && Plan(system, end);
+}
+
+bool NavMeshAgent::Plan(NavMeshSystem& system, const End& to) {
+    State& s = *state_;
+    const detail::DetourMesh& mesh = *system.mesh();
+    const dtQueryFilter& filter = s.Filter(areaMask, system);
     ++searches_;
     system.CountPathSearch();
+    // A destination in another part of the mesh is out of reach for certain: the path heads
+    // for the reachable point nearest it, rather than have the search comb all the mesh it can
+    // reach before it gives up (ten times the cost, for a chased creature on a crate).
+    End goal = to;
+    bool away = false;
+    const int home = mesh.Island(s.corridor.getFirstPoly(), filter);
+    if (home >= 0 && mesh.Island(to.ref, filter) != home) {
+        End near;
+        near.ref = mesh.NearestOn(home, to.point, kTargetExtents, filter, near.point);
+        if (near.ref != 0) {
+            goal = near;
+            away = true;
+        }
+    }
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
-    float start[3], goal[3];
+    float start[3], end[3];
     detail::ToDt(s.pos, start);
-    detail::ToDt(end, goal);
-    const dtStatus st = mesh.query().findPath(s.corridor.getFirstPoly(), endRef, start, goal, &filter, polys,
-                                              &count, kMaxPathPolys);
-    if (dtStatusFailed(st) || count == 0) return false;
-    const bool partial = polys[count - 1] != endRef;
-    s.truncated = partial && (dtStatusDetail(st, DT_BUFFER_TOO_SMALL) || dtStatusDetail(st, DT_OUT_OF_NODES));
-    s.asked = end;
-    if (partial) {
-        // Ends at the reachable point nearest the target.
-        float closest[3];
-        if (dtStatusSucceed(mesh.query().closestPointOnPoly(polys[count - 1], goal, closest, nullptr)))
-            end = detail::FromDt(closest);
-    }
-    detail::ToDt(end, goal);
-    s.corridor.setCorridor(goal, polys, count);
+    detail::ToDt(goal.point, end);
+    bool partial = away;
     // The search goes by polygon edges, and round the long thin polygons of a monotone mesh it
     // can pick a way round an obstacle that the straight line does not meet: where the line
-    // to the end is clear, the corridor takes it.
-    if (!partial) s.corridor.optimizePathVisibility(goal, Vector3::Distance(s.pos, end) + 0.1f, &mesh.query(), &filter);
-    s.target = end;
+    // to the end is clear, the corridor takes it. Tried first, it spares the search (a chaser
+    // near its quarry mostly sees it).
+    float hit = 0, normal[3];
+    const dtStatus ray = mesh.query().raycast(s.corridor.getFirstPoly(), start, end, &filter, &hit, normal, polys,
+                                              &count, kMaxPathPolys);
+    if (dtStatusSucceed(ray) && !dtStatusDetail(ray, DT_BUFFER_TOO_SMALL) && hit == FLT_MAX && count > 0 &&
+        polys[count - 1] == goal.ref) {
+        s.corridor.setCorridor(end, polys, count);
+        s.truncated = false;
+    } else {
+        const dtStatus st = mesh.query().findPath(s.corridor.getFirstPoly(), goal.ref, start, end, &filter, polys,
+                                                  &count, kMaxPathPolys);
+        if (dtStatusFailed(st) || count == 0) return false;
+        const bool short_ = polys[count - 1] != goal.ref;
+        s.truncated = short_ && (dtStatusDetail(st, DT_BUFFER_TOO_SMALL) || dtStatusDetail(st, DT_OUT_OF_NODES));
+        if (short_) {
+            // Ends at the reachable point nearest the target.
+            float closest[3];
+            if (dtStatusSucceed(mesh.query().closestPointOnPoly(polys[count - 1], end, closest, nullptr)))
+                goal.point = detail::FromDt(closest);
+            detail::ToDt(goal.point, end);
+        }
+        s.corridor.setCorridor(end, polys, count);
+        if (!short_)
+            s.corridor.optimizePathVisibility(end, Vector3::Distance(s.pos, goal.point) + 0.1f, &mesh.query(),
+                                              &filter);
+        partial = partial || short_;
+    }
+    status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    s.asked = to.point;
+    s.target = goal.point;
     s.drift = 0;
     s.PathChanged();
     hasPath_ = true;
-    status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
 
@@ -210,28 +321,24 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (sys == nullptr || !isActiveAndEnabled() || !IsFinite(target)) return false;
     if (state_->version != sys->meshVersion() && !Seat(*sys)) return false;
     State& s = *state_;
-    detail::DetourMesh& mesh = *sys->mesh();
-    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
-
+    End end;
+    if (!FindEnd(*sys, target, end)) return false;
     if (hasPath_) {
-        Vector3 end;
-        const dtPolyRef endRef = mesh.Nearest(target, kTargetExtents, filter, end);
-        if (endRef == 0) return false;
-        const float allowed = std::max(kMinReplanDrift, kReplanDriftShare * Vector3::Distance(s.pos, end));
+        const float allowed =
+            std::max(kMinReplanDrift, kReplanDriftShare * Vector3::Distance(s.pos, end.point));
         // Out of reach: a search would end at the same place until the target moves well away.
         if (status_ == NavMeshPathStatus::PathPartial) {
-            if (Vector3::Distance(end, s.asked) <= allowed) return true;
-            return Plan(*sys, target);
+            if (Vector3::Distance(end.point, s.asked) <= allowed) return true;
+            return Plan(*sys, end);
         }
-        const float moved = Vector3::Distance(end, s.target);
+        const float moved = Vector3::Distance(end.point, s.target);
         if (moved < kSame) return true;
         if (s.drift + moved <= allowed) {
-            float goal[3];
-            detail::ToDt(end, goal);
+            const detail::DetourMesh& mesh = *sys->mesh();
             // Slide the end of the corridor; it only counts if it got all the way.
-            if (s.corridor.moveTargetPosition(goal, &mesh.query(), &filter) &&
-                s.corridor.getLastPoly() == endRef &&
-                Flat(detail::FromDt(s.corridor.getTarget()), end) < 0.01f) {
+            if (s.corridor.moveTargetPosition(detail::DtPoint(end.point).v, &mesh.query(), &s.Filter(areaMask, *sys)) &&
+                s.corridor.getLastPoly() == end.ref &&
+                Flat(detail::FromDt(s.corridor.getTarget()), end.point) < 0.01f) {
                 s.drift += moved;
                 s.target = detail::FromDt(s.corridor.getTarget());
                 s.asked = s.target;
@@ -240,16 +347,15 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
             }
         }
     }
-    return Plan(*sys, target);
+    return Plan(*sys, end);
 }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
     NavMeshSystem* sys = System();
     if (sys == nullptr || sys->mesh() == nullptr || !IsFinite(position)) return false;
     State& s = *state_;
-    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
     Vector3 point;
-    const dtPolyRef ref = sys->mesh()->Nearest(position, SeatReach(), filter, point);
+    const dtPolyRef ref = sys->mesh()->Nearest(position, SeatReach(), s.Filter(areaMask, *sys), point);
     if (ref == 0) return false;
     s.corridor.reset(ref, detail::DtPoint(point).v);
     s.pos = point;
@@ -259,7 +365,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     currentSpeed_ = 0;
     if (updatePosition) transform().SetPosition(point + Lift());
     s.lastSeen = transform().position();
-    if (hasPath_ && !Plan(*sys, s.asked)) ResetPath();
+    if (hasPath_ && !PlanTo(*sys, s.asked)) ResetPath();
     return true;
 }
 
@@ -289,69 +395,53 @@ Vector3 NavMeshAgent::nextPosition() const {
 NavMeshPath NavMeshAgent::path() const {
     NavMeshPath out;
     const NavMeshSystem* sys = System();
-    const State& s = *state_;
+    State& s = *state_;
     if (!hasPath_ || !isOnNavMesh()) return out;
-    float straight[kMaxStraight * 3];
-    int count = 0;
-    const dtStatus st = sys->mesh()->query().findStraightPath(
-        detail::DtPoint(s.pos).v, detail::DtPoint(s.target).v, s.corridor.getPath(),
-        s.corridor.getPathCount(), straight, nullptr, nullptr, &count, kMaxStraight);
-    if (dtStatusFailed(st)) return out;
-    for (int i = 0; i < count; ++i)
-        out.corners.push_back(detail::FromDt(&straight[i * 3]));
-    if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) out.corners.push_back(s.target);
+    s.FindCorners(*sys->mesh());
+    if (s.corners.empty()) return out;
+    out.corners.reserve(s.corners.size() - std::min(s.next, s.corners.size()) + 1);
+    out.corners.push_back(s.pos);
+    out.corners.insert(out.corners.end(), s.corners.begin() + static_cast<std::ptrdiff_t>(std::min(s.next, s.corners.size())),
+                       s.corners.end());
     out.status = status_;
     return out;
 }
 
 float NavMeshAgent::remainingDistance() const {
-    return Remaining(nullptr);
+    const NavMeshSystem* sys = System();
+    return sys != nullptr ? Remaining(*sys) : 0;
 }
 
-float NavMeshAgent::Remaining(Corners* ahead) const {
-    const State& s = *state_;
-    if (!hasPath_) return 0;
-    if (!s.remainingDirty) return s.remaining;
-    s.remainingDirty = false;
-    const NavMeshSystem* sys = System();
-    if (sys == nullptr || !isOnNavMesh()) return s.remaining = 0;
-    if (s.tailKnown) {
-        // The first corner is the same however many are asked for (two: the start comes first).
-        Corners own;
-        Corners& c = ahead != nullptr ? *ahead : own;
-        if (c.n < 0) {
-            const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, sys->areaCosts());
-            c.n = s.corridor.findCorners(c.v, c.flags, c.refs, ahead != nullptr ? kCornersPerStep : 2,
-                                         &sys->mesh()->query(), &filter);
-        }
-        if (c.n > 0 && Vector3::Distance(detail::FromDt(c.v), s.nextCorner) < 1e-3f)
-            return s.remaining = Vector3::Distance(s.pos, s.nextCorner) + s.tail;
-    }
-    const NavMeshPath p = path();
-    if (p.corners.size() < 2) return s.remaining = 0;
-    s.nextCorner = p.corners[1];
-    s.tail = p.length() - Vector3::Distance(p.corners[0], p.corners[1]);
-    s.tailKnown = true;
-    return s.remaining = Vector3::Distance(s.pos, s.nextCorner) + s.tail;
+float NavMeshAgent::Remaining(const NavMeshSystem& system) const {
+    State& s = *state_;
+    if (!hasPath_ || system.mesh() == nullptr || s.version != system.meshVersion()) return 0;
+    s.FindCorners(*system.mesh());
+    return s.Remaining();
 }
 
 void NavMeshAgent::Turn(const Vector3& direction, float dt) {
     if (!updateRotation || !(angularSpeed > 0)) return;
+    State& s = *state_;
     Transform& t = transform();
     const Quaternion current = t.rotation();
-    Quaternion goal;
-    if (updateUpAxis) {
-        const Vector3 flat{direction.x, 0, direction.z};
-        if (flat.sqrMagnitude() < 1e-8f) return;
-        goal = Quaternion::LookRotation(flat.normalized(), Vector3::up);
-    } else {
-        // Turn about the object's own up only, so a tilt set by other code stays.
-        const Vector3 up = current * Vector3::up;
-        const Vector3 across = Vector3::ProjectOnPlane(direction, up);
-        if (across.sqrMagnitude() < 1e-8f) return;
-        goal = Quaternion::LookRotation(across.normalized(), up);
-    }
-    t.SetRotation(Quaternion::RotateTowards(current, goal, angularSpeed * dt));
+    const Vector3 up = updateUpAxis ? Vector3::up : current * Vector3::up;
+    // With the up axis kept upright it turns about the vertical; without, about the object's
+    // own up only, so a tilt set by other code stays.
+    const Vector3 across = updateUpAxis ? Vector3{direction.x, 0, direction.z} : Vector3::ProjectOnPlane(direction, up);
+    const float length = across.magnitude();
+    if (!(length > 1e-4f)) return;
+    const Vector3 heading = across / length;
+    // Facing the same way as when it last turned all the way: nothing to do (the common case,
+    // walking a straight stretch).
+    if (s.faced && current == s.facing && Vector3::Cross(heading, s.heading).magnitude() < kSameHeading &&
+        Vector3::Dot(heading, s.heading) > 0)
+        return;
+    const Quaternion goal = Quaternion::LookRotation(heading, up);
+    const Quaternion turned = Quaternion::RotateTowards(current, goal, angularSpeed * dt);
+    t.SetRotation(turned);
+    s.faced = turned == goal;
+    s.heading = heading;
+    s.facing = t.rotation();
 }
 
 void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
@@ -360,10 +450,10 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
     if (s.version != system.meshVersion()) {
         const bool hadPath = hasPath_;
         if (!Seat(system)) return;
-        if (hadPath && !Plan(system, s.asked)) ResetPath();
+        if (hadPath && !PlanTo(system, s.asked)) ResetPath();
     }
-    detail::DetourMesh& mesh = *system.mesh();
-    const dtQueryFilter filter = detail::DetourMesh::Filter(areaMask, system.areaCosts());
+    const detail::DetourMesh& mesh = *system.mesh();
+    const dtQueryFilter& filter = s.Filter(areaMask, system);
 
     // Other code moved the object (a character controller, a teleport): follow it.
     if (updatePosition && Vector3::Distance(transform().position(), s.lastSeen) > kSame) {
@@ -376,7 +466,7 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
         } else {
             const bool hadPath = hasPath_;
             if (!Seat(system)) return;
-            if (hadPath && !Plan(system, s.asked)) ResetPath();
+            if (hadPath && !PlanTo(system, s.asked)) ResetPath();
         }
     }
     if (!(dt > 0)) return;
@@ -387,12 +477,11 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
     }
 
     // A path cut short by the search's limits is searched on from near its end.
-    if (s.truncated && status_ == NavMeshPathStatus::PathPartial && remainingDistance() < kContinueWithin &&
-        !Plan(system, s.asked))
+    if (s.truncated && status_ == NavMeshPathStatus::PathPartial && Remaining(system) < kContinueWithin &&
+        !PlanTo(system, s.asked))
         ResetPath();
     if (!hasPath_) return;
-    Corners ahead;
-    const float remaining = Remaining(&ahead);
+    const float remaining = Remaining(system);
     float wanted = isStopped || remaining <= stoppingDistance ? 0.0f : std::max(0.0f, speed);
     if (autoBraking && wanted > 0)
         wanted =
@@ -407,30 +496,27 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
     const Vector3 before = s.pos;
     float left = std::min(currentSpeed_ * dt, remaining);
     Vector3 heading;
-    for (int round = 0; round < 4 && left > 1e-6f; ++round) {
-        if (round > 0 || ahead.n < 0)
-            ahead.n = s.corridor.findCorners(ahead.v, ahead.flags, ahead.refs, kCornersPerStep, &mesh.query(),
-                                             &filter);
-        const int n = ahead.n;
-        const float* corners = ahead.v;
-        const unsigned char* flags = ahead.flags;
-        if (n <= 0) break;
-        bool reachedEnd = false;
-        for (int i = 0; i < n && left > 1e-6f; ++i) {
-            const Vector3 corner = detail::FromDt(&corners[i * 3]);
-            const Vector3 from = detail::FromDt(s.corridor.getPos());
-            const float d = Vector3::Distance(from, corner);
-            heading = corner - from;
-            Vector3 to = corner;
-            if (d > left) to = from + heading * (left / d);
-            s.corridor.movePosition(detail::DtPoint(to).v, &mesh.query(), &filter);
-            if ((flags[i] & DT_STRAIGHTPATH_END) != 0 && d <= left) reachedEnd = true;
-            left -= std::min(d, left);
+    for (int i = 0; i < kCornersPerStep && left > 1e-6f; ++i) {
+        s.FindCorners(mesh);
+        if (s.next >= s.corners.size()) break;
+        if (s.cut && s.next + 1 == s.corners.size()) {
+            // The end of a list that stops short: string-pull the rest from here.
+            s.PathChanged();
+            s.FindCorners(mesh);
+            if (s.next >= s.corners.size()) break;
         }
-        if (reachedEnd) break;
+        const Vector3 corner = s.corners[s.next];
+        const float d = Vector3::Distance(s.pos, corner);
+        heading = corner - s.pos;
+        const bool reached = d <= left;
+        const Vector3 to = reached ? corner : s.pos + heading * (left / d);
+        s.corridor.movePosition(detail::DtPoint(to).v, &mesh.query(), &filter);
+        s.pos = detail::FromDt(s.corridor.getPos());
+        left -= std::min(d, left);
+        if (reached) ++s.next;
+        if (Flat(s.pos, to) > kOffLine) s.PathChanged();
+        if (reached && s.next >= s.corners.size()) break;  // the end
     }
-    s.pos = detail::FromDt(s.corridor.getPos());
-    s.remainingDirty = true;  // the corners ahead stay, so the tail does
     const Vector3 moved = s.pos - before;
     velocity_ = moved / dt;
     Turn(moved.sqrMagnitude() > 1e-10f ? moved : heading, dt);

@@ -73,14 +73,15 @@ public:
 
 private:
     struct State;
-    struct Corners;
+    struct End;  // a destination put on the mesh: the point and its polygon
 
-    // remainingDistance(), reading the corners ahead into `ahead` when it needs them (and they
-    // are not there yet), so the step that follows walks by the same search.
-    float Remaining(Corners* ahead) const;
+    float Remaining(const NavMeshSystem& system) const;
     NavMeshSystem* System() const;
     bool Seat(NavMeshSystem& system);
-    bool Plan(NavMeshSystem& system, const Vector3& target);
+    // The point on the mesh nearest `target` (looked for in the corridor's last polygon first).
+    bool FindEnd(const NavMeshSystem& system, const Vector3& target, End& end) const;
+    bool Plan(NavMeshSystem& system, const End& end);
+    bool PlanTo(NavMeshSystem& system, const Vector3& target);
     void Turn(const Vector3& direction, float dt);
     Vector3 Feet() const;
     Vector3 Lift() const;       // the base offset as a vector

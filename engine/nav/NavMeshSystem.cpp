@@ -198,6 +198,7 @@ void NavMeshSystem::SetAreaCost(int area, float cost) {
         return;
     }
     costs_[static_cast<std::size_t>(area)] = std::max(1.0f, cost);
+    ++costsVersion_;
 }
 
 float NavMeshSystem::GetAreaCost(int area) const {

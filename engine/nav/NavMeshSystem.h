@@ -84,6 +84,8 @@ public:
     void SetAreaCost(int area, float cost);
     [[nodiscard]] float GetAreaCost(int area) const;
     [[nodiscard]] const std::array<float, kAreaCount>& areaCosts() const { return costs_; }
+    // Bumped by each SetAreaCost, so agents know when the filter they keep is out of date.
+    [[nodiscard]] int areaCostsVersion() const { return costsVersion_; }
 
     // Full path searches made by agents so far (re-planning is what costs; tests and the
     // profiler watch it).
@@ -121,6 +123,7 @@ private:
     int cachedBakes_ = 0;
     int version_ = 0;
     int searches_ = 0;
+    int costsVersion_ = 0;
     bool stale_ = false;
 };
 

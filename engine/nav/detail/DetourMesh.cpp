@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ff::detail {
@@ -114,19 +115,93 @@ dtQueryFilter DetourMesh::Filter(int areaMask, const std::array<float, kNavAreaC
     return filter;
 }
 
-dtPolyRef DetourMesh::Nearest(const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
-                              Vector3& point) const {
-    float c[3], e[3], p[3];
+void DetourMesh::Reach(const Vector3& center, const Vector3& halfExtents, float* c, float* e) const {
     ToDt(center, c);
     ToDt(halfExtents, e);
     for (std::size_t i = 0; i < 3; ++i) {
         const float cover = std::max(std::abs(c[i] - bmin_[i]), std::abs(c[i] - bmax_[i])) + 1.0f;
         if (!(e[i] <= cover)) e[i] = cover;
     }
+}
+
+dtPolyRef DetourMesh::Nearest(const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
+                              Vector3& point) const {
+    float c[3], e[3], p[3];
+    Reach(center, halfExtents, c, e);
     dtPolyRef ref = 0;
     if (dtStatusFailed(query_->findNearestPoly(c, e, &filter, &ref, p)) || ref == 0) return 0;
     point = FromDt(p);
     return ref;
+}
+
+const DetourMesh::Islands& DetourMesh::IslandsFor(const dtQueryFilter& filter) const {
+    for (const Islands& known : islands_)
+        if (known.include == filter.getIncludeFlags() && known.exclude == filter.getExcludeFlags()) return known;
+    Islands& made = islands_.emplace_back();
+    made.include = filter.getIncludeFlags();
+    made.exclude = filter.getExcludeFlags();
+    const dtMeshTile* tile = std::as_const(*mesh_).getTile(0);
+    const dtPolyRef base = mesh_->getPolyRefBase(tile);
+    const int count = tile->header->polyCount;
+    auto passes = [&](int p) {
+        const unsigned short flags = tile->polys[p].flags;
+        return (flags & made.include) != 0 && (flags & made.exclude) == 0;
+    };
+    // Joined over every link, whichever way it goes: a one-way link still leaves its ends in one
+    // island, so different islands are out of reach for certain.
+    std::vector<int> root(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p)
+        root[static_cast<std::size_t>(p)] = p;
+    auto find = [&](int p) {
+        while (root[static_cast<std::size_t>(p)] != p)
+            p = root[static_cast<std::size_t>(p)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])];
+        return p;
+    };
+    for (int p = 0; p < count; ++p) {
+        if (!passes(p)) continue;
+        for (unsigned int l = tile->polys[p].firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            const dtPolyRef to = tile->links[l].ref;
+            if (to < base || to - base >= static_cast<dtPolyRef>(count)) continue;
+            const auto q = static_cast<int>(to - base);
+            if (passes(q)) root[static_cast<std::size_t>(find(p))] = find(q);
+        }
+    }
+    made.of.assign(static_cast<std::size_t>(count), -1);
+    for (int p = 0; p < count; ++p)
+        if (passes(p)) made.of[static_cast<std::size_t>(p)] = find(p);
+    return made;
+}
+
+int DetourMesh::Island(dtPolyRef ref, const dtQueryFilter& filter) const {
+    const dtMeshTile* tile = std::as_const(*mesh_).getTile(0);
+    const dtPolyRef base = mesh_->getPolyRefBase(tile);
+    if (ref < base || ref - base >= static_cast<dtPolyRef>(tile->header->polyCount)) return -1;
+    return IslandsFor(filter).of[static_cast<std::size_t>(ref - base)];
+}
+
+dtPolyRef DetourMesh::NearestOn(int island, const Vector3& center, const Vector3& halfExtents,
+                                const dtQueryFilter& filter, Vector3& point) const {
+    if (island < 0) return 0;
+    float c[3], e[3];
+    Reach(center, halfExtents, c, e);
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    if (dtStatusFailed(query_->queryPolygons(c, e, &filter, polys, &count, kMaxPolys))) return 0;
+    dtPolyRef best = 0;
+    float bestDistance = 0;
+    for (int i = 0; i < count; ++i) {
+        if (Island(polys[i], filter) != island) continue;
+        float p[3];
+        if (dtStatusFailed(query_->closestPointOnPoly(polys[i], c, p, nullptr))) continue;
+        const float distance = (center - FromDt(p)).sqrMagnitude();
+        if (best == 0 || distance < bestDistance) {
+            best = polys[i];
+            bestDistance = distance;
+            point = FromDt(p);
+        }
+    }
+    return best;
 }
 
 std::unique_ptr<DetourMesh> DetourMesh::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s,

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshBuildSettings.h"
@@ -79,12 +80,28 @@ public:
     dtPolyRef Nearest(const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
                       Vector3& point) const;
 
+    // The part of the mesh a polygon is in, among the polygons the filter lets through: two
+    // polygons in different parts have no path between them. -1 for a polygon the filter stops
+    // (or not of this mesh). Worked out once for each filter's flags.
+    int Island(dtPolyRef ref, const dtQueryFilter& filter) const;
+    // As Nearest, but only on the polygons of `island`.
+    dtPolyRef NearestOn(int island, const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
+                        Vector3& point) const;
+
 private:
+    struct Islands {
+        unsigned short include = 0, exclude = 0;
+        std::vector<int> of;  // the island of each polygon of the tile
+    };
+    const Islands& IslandsFor(const dtQueryFilter& filter) const;
+    void Reach(const Vector3& center, const Vector3& halfExtents, float* c, float* e) const;
+
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     NavMeshBuildSettings settings_;
     int polygons_ = 0;
     std::array<float, 3> bmin_{}, bmax_{};  // bounds of the baked surface
+    mutable std::vector<Islands> islands_;  // by filter flags, as asked for
 };
 
 }  // namespace ff::detail
