@@ -2,6 +2,8 @@
 
 #include <DetourPathCorridor.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -60,6 +62,107 @@ float Flat(const Vector3& a, const Vector3& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// Every polygon crosses areas of the lowest cost (1): a straight line over them is the
+// cheapest way there is.
+bool Cheapest(const dtNavMeshQuery& query, const dtQueryFilter& filter, const dtPolyRef* polys, int count) {
+    const dtNavMesh& mesh = *query.getAttachedNavMesh();
+    for (int i = 0; i < count; ++i) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh.getTileAndPolyByRef(polys[i], &tile, &poly)) ||
+            filter.getAreaCost(poly->getArea()) > 1.0f)
+            return false;
+    }
+    return true;
+}
+
+// The polygons from the one the agent stands on to the one its path ends in, with where it
+// stands and where the path ends. A step that stays on the agent's polygon costs one height
+// read; one that leaves it moves over the surface and drops the polygons left behind.
+class Corridor {
+public:
+    static constexpr int kRoom = kMaxPathPolys + 1;  // the merges want room beyond the longest path
+
+    void Reset(dtPolyRef ref, const Vector3& at) {
+        polys_[0] = ref;
+        count_ = 1;
+        pos_ = target_ = at;
+    }
+    void Set(const Vector3& target, const dtPolyRef* polys, int count) {
+        count_ = std::clamp(count, 1, kMaxPathPolys);
+        std::copy(polys, polys + count_, polys_.begin());
+        target_ = target;
+    }
+    [[nodiscard]] dtPolyRef first() const { return polys_[0]; }
+    [[nodiscard]] dtPolyRef last() const { return polys_[static_cast<std::size_t>(count_ - 1)]; }
+    [[nodiscard]] const dtPolyRef* polys() const { return polys_.data(); }
+    [[nodiscard]] int count() const { return count_; }
+    [[nodiscard]] const Vector3& pos() const { return pos_; }
+    [[nodiscard]] const Vector3& target() const { return target_; }
+
+    // Moves the position towards `to` over the surface, onto its height.
+    bool MovePosition(const Vector3& to, const dtNavMeshQuery& query, const dtQueryFilter& filter) {
+        const detail::DtPoint p(to);
+        float height = 0;
+        if (dtStatusSucceed(query.getPolyHeight(polys_[0], p.v, &height))) {
+            pos_ = {to.x, height, to.z};
+            return true;
+        }
+        float result[3];
+        dtPolyRef visited[kMaxVisited];
+        int n = 0;
+        if (dtStatusFailed(query.moveAlongSurface(polys_[0], detail::DtPoint(pos_).v, p.v, &filter, result, visited,
+                                                  &n, kMaxVisited)))
+            return false;
+        count_ = dtMergeCorridorStartMoved(polys_.data(), count_, kRoom, visited, n);
+        height = pos_.y;
+        if (dtStatusSucceed(query.getPolyHeight(polys_[0], result, &height))) result[1] = height;
+        pos_ = detail::FromDt(result);
+        return true;
+    }
+    // Moves the end towards `to` over the surface.
+    bool MoveTarget(const Vector3& to, const dtNavMeshQuery& query, const dtQueryFilter& filter) {
+        const detail::DtPoint p(to);
+        float height = 0;
+        if (dtStatusSucceed(query.getPolyHeight(last(), p.v, &height))) {
+            target_ = to;
+            return true;
+        }
+        float result[3];
+        dtPolyRef visited[kMaxVisited];
+        int n = 0;
+        if (dtStatusFailed(query.moveAlongSurface(last(), detail::DtPoint(target_).v, p.v, &filter, result, visited,
+                                                  &n, kMaxVisited)))
+            return false;
+        count_ = dtMergeCorridorEndMoved(polys_.data(), count_, kRoom, visited, n);
+        target_ = detail::FromDt(result);
+        return true;
+    }
+    // Where the line towards `next` is clear (up to `range`) and no dearer than the cheapest
+    // area, the start of the corridor takes it.
+    void Shortcut(const Vector3& next, float range, const dtNavMeshQuery& query, const dtQueryFilter& filter) {
+        float dist = Flat(pos_, next);
+        if (dist < 0.01f) return;
+        dist = std::min(dist + 0.01f, range);  // a little beyond
+        const Vector3 goal = pos_ + (next - pos_) * (range / dist);
+        constexpr int kMaxRay = 32;
+        dtPolyRef visited[kMaxRay];
+        int n = 0;
+        float hit = 0, normal[3];
+        if (dtStatusFailed(query.raycast(polys_[0], detail::DtPoint(pos_).v, detail::DtPoint(goal).v, &filter, &hit,
+                                         normal, visited, &n, kMaxRay)))
+            return;
+        if (n > 1 && hit > 0.99f && Cheapest(query, filter, visited, n))
+            count_ = dtMergeCorridorStartShortcut(polys_.data(), count_, kRoom, visited, n);
+    }
+
+private:
+    static constexpr int kMaxVisited = 16;
+    std::array<dtPolyRef, kRoom> polys_{};
+    int count_ = 0;
+    Vector3 pos_, target_;
+};
+
 }  // namespace
 
 struct NavMeshAgent::End {
@@ -68,7 +171,7 @@ struct NavMeshAgent::End {
 };
 
 struct NavMeshAgent::State {
-    dtPathCorridor corridor;
+    Corridor corridor;
     int version = -1;   // mesh version it is seated on; -1 when not seated
     Vector3 pos;        // feet, on the mesh
     Vector3 target;     // end of the path, on the mesh
@@ -122,8 +225,8 @@ struct NavMeshAgent::State {
         float straight[kMaxStraight * 3];
         int count = 0;
         const dtStatus st =
-            mesh.query().findStraightPath(detail::DtPoint(pos).v, detail::DtPoint(target).v, corridor.getPath(),
-                                          corridor.getPathCount(), straight, nullptr, nullptr, &count, kMaxStraight);
+            mesh.query().findStraightPath(detail::DtPoint(pos).v, detail::DtPoint(target).v, corridor.polys(),
+                                          corridor.count(), straight, nullptr, nullptr, &count, kMaxStraight);
         if (dtStatusFailed(st)) return;
         for (int i = 0; i < count; ++i)
             corners.push_back(detail::FromDt(&straight[i * 3]));
@@ -143,8 +246,6 @@ struct NavMeshAgent::State {
         if (next >= corners.size()) return 0;
         return Vector3::Distance(pos, corners[next]) + rest[next];
     }
-
-    State() { corridor.init(kMaxPathPolys + 1); }  // it wants room beyond the longest path
 };
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) {}
@@ -213,7 +314,7 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
         return false;
     }
     warnedOffMesh_ = false;
-    s.corridor.reset(ref, detail::DtPoint(point).v);
+    s.corridor.Reset(ref, point);
     s.pos = point;
     s.version = system.meshVersion();
     s.lastSeen = transform().position();
@@ -225,21 +326,36 @@ bool NavMeshAgent::FindEnd(const NavMeshSystem& system, const Vector3& target, E
     State& s = *state_;
     const detail::DetourMesh& mesh = *system.mesh();
     const dtQueryFilter& filter = s.Filter(areaMask, system);
-    // A chased target mostly stays over the polygon the path already ends in. Over it and
-    // within the climb of its surface, that polygon is the nearest (the box query would find the
-    // same point), and a height read costs far less than a box query.
+    // A chased target mostly stays over the polygon the path already ends in, or steps onto one
+    // next to it. Over one of those and within the climb of its surface, that polygon is the
+    // nearest (the box query would find the same point), and a height read costs far less than
+    // a box query.
     if (hasPath_) {
-        const dtPolyRef last = s.corridor.getLastPoly();
+        const dtNavMesh& nav = mesh.mesh();
+        const detail::DtPoint at(target);
+        auto over = [&](dtPolyRef ref, const dtMeshTile* tile, const dtPoly* poly) {
+            float surface = 0;
+            if ((poly->flags & filter.getIncludeFlags()) == 0 || (poly->flags & filter.getExcludeFlags()) != 0 ||
+                dtStatusFailed(mesh.query().getPolyHeight(ref, at.v, &surface)) ||
+                !(std::abs(target.y - surface) <= tile->header->walkableClimb))
+                return false;
+            end.point = {target.x, surface, target.z};
+            end.ref = ref;
+            return true;
+        };
+        const dtPolyRef last = s.corridor.last();
         const dtMeshTile* tile = nullptr;
         const dtPoly* poly = nullptr;
-        float surface = 0;
-        if (dtStatusSucceed(mesh.mesh().getTileAndPolyByRef(last, &tile, &poly)) &&
-            (poly->flags & filter.getIncludeFlags()) != 0 && (poly->flags & filter.getExcludeFlags()) == 0 &&
-            dtStatusSucceed(mesh.query().getPolyHeight(last, detail::DtPoint(target).v, &surface)) &&
-            std::abs(target.y - surface) <= tile->header->walkableClimb) {
-            end.point = {target.x, surface, target.z};
-            end.ref = last;
-            return true;
+        if (dtStatusSucceed(nav.getTileAndPolyByRef(last, &tile, &poly))) {
+            if (over(last, tile, poly)) return true;
+            for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+                const dtPolyRef next = tile->links[l].ref;
+                const dtMeshTile* nextTile = nullptr;
+                const dtPoly* nextPoly = nullptr;
+                if (next != 0 && dtStatusSucceed(nav.getTileAndPolyByRef(next, &nextTile, &nextPoly)) &&
+                    over(next, nextTile, nextPoly))
+                    return true;
+            }
         }
     }
     end.ref = mesh.Nearest(target, kTargetExtents, filter, end.point);
@@ -262,7 +378,7 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const End& to) {
     // reach before it gives up (ten times the cost, for a chased creature on a crate).
     End goal = to;
     bool away = false;
-    const int home = mesh.Island(s.corridor.getFirstPoly(), filter);
+    const int home = mesh.Island(s.corridor.first(), filter);
     if (home >= 0 && mesh.Island(to.ref, filter) != home) {
         End near;
         near.ref = mesh.NearestOn(home, to.point, kTargetExtents, filter, near.point);
@@ -279,17 +395,17 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const End& to) {
     bool partial = away;
     // The search goes by polygon edges, and round the long thin polygons of a monotone mesh it
     // can pick a way round an obstacle that the straight line does not meet: where the line
-    // to the end is clear, the corridor takes it. Tried first, it spares the search (a chaser
-    // near its quarry mostly sees it).
+    // to the end is clear (and crosses no dearer area), the corridor takes it. Tried first, it
+    // spares the search (a chaser near its quarry mostly sees it).
     float hit = 0, normal[3];
-    const dtStatus ray = mesh.query().raycast(s.corridor.getFirstPoly(), start, end, &filter, &hit, normal, polys,
+    const dtStatus ray = mesh.query().raycast(s.corridor.first(), start, end, &filter, &hit, normal, polys,
                                               &count, kMaxPathPolys);
     if (dtStatusSucceed(ray) && !dtStatusDetail(ray, DT_BUFFER_TOO_SMALL) && hit == FLT_MAX && count > 0 &&
-        polys[count - 1] == goal.ref) {
-        s.corridor.setCorridor(end, polys, count);
+        polys[count - 1] == goal.ref && Cheapest(mesh.query(), filter, polys, count)) {
+        s.corridor.Set(goal.point, polys, count);
         s.truncated = false;
     } else {
-        const dtStatus st = mesh.query().findPath(s.corridor.getFirstPoly(), goal.ref, start, end, &filter, polys,
+        const dtStatus st = mesh.query().findPath(s.corridor.first(), goal.ref, start, end, &filter, polys,
                                                   &count, kMaxPathPolys);
         if (dtStatusFailed(st) || count == 0) return false;
         const bool short_ = polys[count - 1] != goal.ref;
@@ -301,10 +417,9 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const End& to) {
                 goal.point = detail::FromDt(closest);
             detail::ToDt(goal.point, end);
         }
-        s.corridor.setCorridor(end, polys, count);
+        s.corridor.Set(goal.point, polys, count);
         if (!short_)
-            s.corridor.optimizePathVisibility(end, Vector3::Distance(s.pos, goal.point) + 0.1f, &mesh.query(),
-                                              &filter);
+            s.corridor.Shortcut(goal.point, Vector3::Distance(s.pos, goal.point) + 0.1f, mesh.query(), filter);
         partial = partial || short_;
     }
     status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
@@ -336,11 +451,10 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
         if (s.drift + moved <= allowed) {
             const detail::DetourMesh& mesh = *sys->mesh();
             // Slide the end of the corridor; it only counts if it got all the way.
-            if (s.corridor.moveTargetPosition(detail::DtPoint(end.point).v, &mesh.query(), &s.Filter(areaMask, *sys)) &&
-                s.corridor.getLastPoly() == end.ref &&
-                Flat(detail::FromDt(s.corridor.getTarget()), end.point) < 0.01f) {
+            if (s.corridor.MoveTarget(end.point, mesh.query(), s.Filter(areaMask, *sys)) &&
+                s.corridor.last() == end.ref && Flat(s.corridor.target(), end.point) < 0.01f) {
                 s.drift += moved;
-                s.target = detail::FromDt(s.corridor.getTarget());
+                s.target = s.corridor.target();
                 s.asked = s.target;
                 s.PathChanged();
                 return true;
@@ -357,7 +471,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     Vector3 point;
     const dtPolyRef ref = sys->mesh()->Nearest(position, SeatReach(), s.Filter(areaMask, *sys), point);
     if (ref == 0) return false;
-    s.corridor.reset(ref, detail::DtPoint(point).v);
+    s.corridor.Reset(ref, point);
     s.pos = point;
     s.version = sys->meshVersion();
     s.PathChanged();
@@ -375,7 +489,7 @@ void NavMeshAgent::ResetPath() {
     status_ = NavMeshPathStatus::PathInvalid;
     velocity_ = Vector3::zero;
     currentSpeed_ = 0;
-    if (s.version >= 0) s.corridor.reset(s.corridor.getFirstPoly(), detail::DtPoint(s.pos).v);
+    if (s.version >= 0) s.corridor.Reset(s.corridor.first(), s.pos);
     s.PathChanged();
 }
 
@@ -427,7 +541,8 @@ void NavMeshAgent::Turn(const Vector3& direction, float dt) {
     const Vector3 up = updateUpAxis ? Vector3::up : current * Vector3::up;
     // With the up axis kept upright it turns about the vertical; without, about the object's
     // own up only, so a tilt set by other code stays.
-    const Vector3 across = updateUpAxis ? Vector3{direction.x, 0, direction.z} : Vector3::ProjectOnPlane(direction, up);
+    const Vector3 across =
+        updateUpAxis ? Vector3{direction.x, 0, direction.z} : Vector3::ProjectOnPlane(direction, up);
     const float length = across.magnitude();
     if (!(length > 1e-4f)) return;
     const Vector3 heading = across / length;
@@ -436,10 +551,25 @@ void NavMeshAgent::Turn(const Vector3& direction, float dt) {
     if (s.faced && current == s.facing && Vector3::Cross(heading, s.heading).magnitude() < kSameHeading &&
         Vector3::Dot(heading, s.heading) > 0)
         return;
-    const Quaternion goal = Quaternion::LookRotation(heading, up);
-    const Quaternion turned = Quaternion::RotateTowards(current, goal, angularSpeed * dt);
+    Quaternion turned;
+    bool reached = false;
+    const float step = angularSpeed * dt;
+    if (updateUpAxis && current.x == 0 && current.z == 0) {
+        // Upright already: a turn about the vertical is a change of one angle.
+        const float from = 2 * std::atan2(current.y, current.w);
+        float by = std::remainder(std::atan2(heading.x, heading.z) - from, 2 * math::kPi);
+        const float most = step * math::kDeg2Rad;
+        reached = std::abs(by) <= most;
+        if (!reached) by = std::copysign(most, by);
+        const float half = 0.5f * (from + by);
+        turned = {0, std::sin(half), 0, std::cos(half)};
+    } else {
+        const Quaternion goal = Quaternion::LookRotation(heading, up);
+        turned = Quaternion::RotateTowards(current, goal, step);
+        reached = turned == goal;
+    }
     t.SetRotation(turned);
-    s.faced = turned == goal;
+    s.faced = reached;
     s.heading = heading;
     s.facing = t.rotation();
 }
@@ -458,9 +588,9 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
     // Other code moved the object (a character controller, a teleport): follow it.
     if (updatePosition && Vector3::Distance(transform().position(), s.lastSeen) > kSame) {
         const Vector3 feet = Feet();
-        const bool moved = s.corridor.movePosition(detail::DtPoint(feet).v, &mesh.query(), &filter);
-        if (moved && Flat(detail::FromDt(s.corridor.getPos()), feet) <= std::max(0.5f, radius)) {
-            s.pos = detail::FromDt(s.corridor.getPos());
+        const bool moved = s.corridor.MovePosition(feet, mesh.query(), filter);
+        if (moved && Flat(s.corridor.pos(), feet) <= std::max(0.5f, radius)) {
+            s.pos = s.corridor.pos();
             s.lastSeen = transform().position();
             s.PathChanged();
         } else {
@@ -510,8 +640,8 @@ void NavMeshAgent::Simulate(NavMeshSystem& system, float dt) {
         heading = corner - s.pos;
         const bool reached = d <= left;
         const Vector3 to = reached ? corner : s.pos + heading * (left / d);
-        s.corridor.movePosition(detail::DtPoint(to).v, &mesh.query(), &filter);
-        s.pos = detail::FromDt(s.corridor.getPos());
+        s.corridor.MovePosition(to, mesh.query(), filter);
+        s.pos = s.corridor.pos();
         left -= std::min(d, left);
         if (reached) ++s.next;
         if (Flat(s.pos, to) > kOffLine) s.PathChanged();

@@ -216,6 +216,70 @@ TEST(NavMeshAgentTest, AnUnreachableDestinationEndsAtTheNearestReachablePoint) {
     EXPECT_EQ(agent->pathSearches(), 2);
 }
 
+// A destination on a crate (a part of the mesh no path reaches) near the floor: the path ends at
+// the floor's point nearest it, and the target stepping about on the crate searches no more.
+TEST(NavMeshAgentTest, ADestinationOnACrateEndsBesideIt) {
+    HeadlessWorld w(Isolated());
+    w.AddScene("Crate", Level(false, "{}", R"(, {"name": "Crate", "position": [0, 0.75, 4],
+        "components": [{"type": "NavMeshStatic"}, {"type": "BoxCollider", "fields": {"size": [4, 1.5, 4]}}]})"));
+    ASSERT_TRUE(w.Load("Crate")) << w.errors();
+    auto* agent = w.Get<NavMeshAgent>("/Walker");
+    ASSERT_NE(agent, nullptr);
+    ASSERT_TRUE(agent->SetDestination({0, 1.5f, 2.5f}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+    // The crate spans z 2..6; the floor keeps about 0.6 m off it.
+    EXPECT_NEAR(Flat(agent->destination(), {0, 0, 1.4f}), 0, 0.25f);
+    EXPECT_NEAR(agent->destination().y, 0, 0.2f);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(agent->SetDestination({0.02f * static_cast<float>(i), 1.5f, 2.5f}));
+        w.Step(0.02);
+    }
+    EXPECT_EQ(agent->pathSearches(), 1);
+    w.RunFor(4);
+    EXPECT_NEAR(Flat(agent->transform().position(), {0, 0, 1.4f}), 0, 0.25f);
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+    ASSERT_TRUE(agent->SetDestination({0, 0, -6}));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+}
+
+// A dear area is walked round though the straight line over it is clear, and so is an area the
+// agent's mask leaves out; a cost or a mask changed after a path counts for the next one.
+TEST(NavMeshAgentTest, WalksRoundADearOrLeftOutArea) {
+    HeadlessWorld w(Isolated());
+    auto& nav = w.world().GetSystem<NavMeshSystem>();
+    NavMeshGeometry g;  // a floor with a patch of area 3 in the middle of the way
+    g.AddFloor({-6.5f, 0, 0}, 7, 20);
+    g.AddFloor({6.5f, 0, 0}, 7, 20);
+    g.AddFloor({0, 0, 6.5f}, 6, 7);
+    g.AddFloor({0, 0, -6.5f}, 6, 7);
+    g.AddFloor({0, 0, 0}, 6, 6, 3);
+    nav.Bake(g);
+    GameObject* go = w.world().CreateGameObject("Walker");
+    go->transform().SetPosition({-8, 0, 0});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    const Vector3 goal{8, 0, 0};
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_NEAR(agent->remainingDistance(), 16, 0.1f) << "all costs 1: straight over the patch";
+
+    NavMesh::SetAreaCost(3, 10);
+    agent->ResetPath();
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_GT(agent->remainingDistance(), 17) << "round the dear patch";
+    NavMesh::SetAreaCost(3, 1);
+    agent->areaMask = 1;
+    agent->ResetPath();
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_GT(agent->remainingDistance(), 17) << "round the patch the mask leaves out";
+    float wide = 0;
+    for (int frame = 0; frame < 400 && agent->remainingDistance() > 0.01f; ++frame) {
+        w.Step(0.02);
+        wide = std::max(wide, std::fabs(go->transform().position().z));
+    }
+    EXPECT_GT(wide, 2.9f);
+    EXPECT_NEAR(Flat(go->transform().position(), goal), 0, 0.05f);
+}
+
 // A path longer than one search holds is walked in pieces, each searched near the end of the last.
 TEST(NavMeshAgentTest, AVeryLongPathIsWalkedToItsEnd) {
     HeadlessWorld w(Isolated());
