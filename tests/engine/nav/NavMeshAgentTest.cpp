@@ -247,13 +247,7 @@ TEST(NavMeshAgentTest, ADestinationOnACrateEndsBesideIt) {
 TEST(NavMeshAgentTest, WalksRoundADearOrLeftOutArea) {
     HeadlessWorld w(Isolated());
     auto& nav = w.world().GetSystem<NavMeshSystem>();
-    NavMeshGeometry g;  // a floor with a patch of area 3 in the middle of the way
-    g.AddFloor({-6.5f, 0, 0}, 7, 20);
-    g.AddFloor({6.5f, 0, 0}, 7, 20);
-    g.AddFloor({0, 0, 6.5f}, 6, 7);
-    g.AddFloor({0, 0, -6.5f}, 6, 7);
-    g.AddFloor({0, 0, 0}, 6, 6, 3);
-    nav.Bake(g);
+    nav.Bake(navtest::PatchedFloor());
     GameObject* go = w.world().CreateGameObject("Walker");
     go->transform().SetPosition({-8, 0, 0});
     auto* agent = go->AddComponent<NavMeshAgent>();

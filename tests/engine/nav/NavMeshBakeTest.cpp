@@ -290,13 +290,7 @@ TEST(NavMeshBakeTest, PathsGoAroundTheWallAndCostlyAreasAreAvoided) {
 
     // A floor with a dear patch (area 3) in the middle of the way.
     auto& nav = w.world().GetSystem<NavMeshSystem>();
-    NavMeshGeometry g;
-    g.AddFloor({-6.5f, 0, 0}, 7, 20);
-    g.AddFloor({6.5f, 0, 0}, 7, 20);
-    g.AddFloor({0, 0, 6.5f}, 6, 7);
-    g.AddFloor({0, 0, -6.5f}, 6, 7);
-    g.AddFloor({0, 0, 0}, 6, 6, 3);
-    nav.Bake(g);
+    nav.Bake(navtest::PatchedFloor());
     ASSERT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}, NavMesh::AllAreas, path));
     EXPECT_NEAR(path.length(), 16, 0.1f) << "all costs 1: straight across the patch";
     NavMesh::SetAreaCost(3, 10);

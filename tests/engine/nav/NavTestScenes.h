@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/nav/NavMeshGeometry.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace ff::navtest {
@@ -30,6 +31,17 @@ inline std::string Level(bool wall, const std::string& walkerFields = "{}", cons
          "components": [{"type": "NavMeshAgent", "fields": )" +
          walkerFields + "}]}" + extra + "]}";
     return s;
+}
+
+// A 20 m floor with a 6 m patch of area 3 in the middle, from x -3 to 3 and z -3 to 3.
+inline NavMeshGeometry PatchedFloor() {
+    NavMeshGeometry g;
+    g.AddFloor({-6.5f, 0, 0}, 7, 20);
+    g.AddFloor({6.5f, 0, 0}, 7, 20);
+    g.AddFloor({0, 0, 6.5f}, 6, 7);
+    g.AddFloor({0, 0, -6.5f}, 6, 7);
+    g.AddFloor({0, 0, 0}, 6, 6, 3);
+    return g;
 }
 
 }  // namespace ff::navtest
