@@ -176,6 +176,7 @@ struct NavMeshAgent::State {
     Vector3 pos;        // feet, on the mesh
     Vector3 target;     // end of the path, on the mesh
     Vector3 asked;      // the destination put on the mesh (beyond the end of a partial path)
+    dtPolyRef askedOn = 0;  // its polygon
     float drift = 0;    // how far the end has slid since the last search
     bool truncated = false;  // the search stopped short (too long a path), not the mesh
     Vector3 lastSeen;   // the object's position after the last sync or move
@@ -343,11 +344,12 @@ bool NavMeshAgent::FindEnd(const NavMeshSystem& system, const Vector3& target, E
             end.ref = ref;
             return true;
         };
-        const dtPolyRef last = s.corridor.last();
-        const dtMeshTile* tile = nullptr;
-        const dtPoly* poly = nullptr;
-        if (dtStatusSucceed(nav.getTileAndPolyByRef(last, &tile, &poly))) {
-            if (over(last, tile, poly)) return true;
+        // The polygon and the ones linked to it.
+        auto around = [&](dtPolyRef ref) {
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* poly = nullptr;
+            if (ref == 0 || dtStatusFailed(nav.getTileAndPolyByRef(ref, &tile, &poly))) return false;
+            if (over(ref, tile, poly)) return true;
             for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
                 const dtPolyRef next = tile->links[l].ref;
                 const dtMeshTile* nextTile = nullptr;
@@ -356,7 +358,10 @@ bool NavMeshAgent::FindEnd(const NavMeshSystem& system, const Vector3& target, E
                     over(next, nextTile, nextPoly))
                     return true;
             }
-        }
+            return false;
+        };
+        // Out of reach (on a crate), it stays by the polygon it was last found on.
+        if (around(s.corridor.last()) || (s.askedOn != s.corridor.last() && around(s.askedOn))) return true;
     }
     end.ref = mesh.Nearest(target, kTargetExtents, filter, end.point);
     return end.ref != 0;
@@ -424,6 +429,7 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const End& to) {
     }
     status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     s.asked = to.point;
+    s.askedOn = to.ref;
     s.target = goal.point;
     s.drift = 0;
     s.PathChanged();
@@ -456,6 +462,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
                 s.drift += moved;
                 s.target = s.corridor.target();
                 s.asked = s.target;
+                s.askedOn = end.ref;
                 s.PathChanged();
                 return true;
             }
