@@ -129,6 +129,25 @@ dtPolyRef DetourMesh::Nearest(const Vector3& center, const Vector3& halfExtents,
     float c[3], e[3], p[3];
     Reach(center, halfExtents, c, e);
     dtPolyRef ref = 0;
+    // A wide box meets many of the long polygons, each measured. A small one first: what it
+    // finds is the answer when nothing outside it can be nearer. The measure is the search's:
+    // the straight distance, or over a polygon the height beyond the climb.
+    constexpr float kNear = 2.5f;
+    if (e[0] > kNear || e[1] > kNear || e[2] > kNear) {
+        const float small[3] = {std::min(e[0], kNear), std::min(e[1], kNear), std::min(e[2], kNear)};
+        bool over = false;
+        if (dtStatusSucceed(query_->findNearestPoly(c, small, &filter, &ref, p, &over)) && ref != 0) {
+            const float dy = std::max(0.0f, std::abs(c[1] - p[1]) - climb_);
+            const float measure = over ? dy * dy : (center - FromDt(p)).sqrMagnitude();
+            const float side = std::min({small[0], small[1], small[2]});
+            const float above = std::max(0.0f, small[1] - climb_);
+            if (measure < std::min(side * side, above * above)) {
+                point = FromDt(p);
+                return ref;
+            }
+        }
+        ref = 0;
+    }
     if (dtStatusFailed(query_->findNearestPoly(c, e, &filter, &ref, p)) || ref == 0) return 0;
     point = FromDt(p);
     return ref;
@@ -458,6 +477,7 @@ std::unique_ptr<DetourMesh> DetourMesh::Adopt(unsigned char* data, int dataSize,
     if (tile == nullptr || tile->header == nullptr || tile->header->polyCount <= 0) return nullptr;
     out->settings_ = s;
     out->polygons_ = tile->header->polyCount;
+    out->climb_ = tile->header->walkableClimb;
     for (std::size_t i = 0; i < 3; ++i) {
         out->bmin_[i] = tile->header->bmin[i];
         out->bmax_[i] = tile->header->bmax[i];

@@ -100,6 +100,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     NavMeshBuildSettings settings_;
     int polygons_ = 0;
+    float climb_ = 0;  // the step the search forgives over a polygon
     std::array<float, 3> bmin_{}, bmax_{};  // bounds of the baked surface
     mutable std::vector<Islands> islands_;  // by filter flags, as asked for
 };
