@@ -17,6 +17,7 @@
 #include "engine/nav/NavMeshStatic.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -127,11 +128,22 @@ void BuildLevel(World& world, const Shape& shape) {
 void Run(benchmark::State& state, World& world) {
     for (int i = 0; i < 120; ++i)  // two seconds in: everything falling, chasing, turning
         world.Step(kFrame);
+    const PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    uint64_t steps = physics.lastStepStats().steps;
+    double physicsMicros = 0, ownMicros = 0;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
-    for (auto _ : state)
+    for (auto _ : state) {
         world.Step(kFrame);
-    state.counters["real_time_x"] = benchmark::Counter(kFrame * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+        if (physics.lastStepStats().steps != steps) {  // at most one fixed step in a 1/60 s frame
+            steps = physics.lastStepStats().steps;
+            physicsMicros += physics.lastStepStats().totalMicros;
+            ownMicros += physics.lastStepStats().engineMicros;
+        }
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["real_time_x"] = benchmark::Counter(kFrame * frames, benchmark::Counter::kIsRate);
+    state.counters["physics_us_per_frame"] = physicsMicros / frames;
+    state.counters["physics_own_us_per_frame"] = ownMicros / frames;  // the engine's, around Bullet's step
 }
 
 void BM_HeadlessEmptyWorld(benchmark::State& state) {

@@ -337,8 +337,8 @@ void PhysicsWorld::Impl::WakeBodiesAround(const btCollisionObject& object) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (other != nullptr && other->getUserIndex2() == kObjBody && other->getActivationState() == ISLAND_SLEEPING)
-                other->activate(true);
+            // Falling asleep counts too: it would sleep at the end of this step.
+            if (other != nullptr && other->getUserIndex2() == kObjBody) other->activate(true);
             return true;
         }
     } waker;
