@@ -224,6 +224,13 @@ void PhysicsWorld::Impl::SyncAfter(float dt) {
             rb.force_ = Vector3::zero;
             rb.velocity = v;
             t.SetPosition(t.position() + v * dt);
+        } else if (rb.sleeping_ && b.hasWritten && b.body->getActivationState() == ISLAND_SLEEPING) {
+            // Slept through the step: Bullet did not move it, and nothing moved its transform
+            // (that would have woken it), so its pose needs no reading back.
+            rb.velocity = FromBt(b.body->getLinearVelocity());
+            rb.angularVelocity = FromBt(b.body->getAngularVelocity());
+            b.lastVelocity = rb.velocity;
+            b.lastAngular = rb.angularVelocity;
         } else {
             const btRigidBody& body = *b.body;
             rb.sleeping_ = !body.isActive();

@@ -236,31 +236,19 @@ void PhysicsWorld::Impl::GatherContacts(float dt) {
 }
 
 // Every hook overridden by a behaviour on the collider's object or on its body's object.
-// Worked out again only when one of those component lists changed.
+// Worked out again only when some component anywhere was attached or freed, or the body
+// carrying the collider changed.
 uint32_t PhysicsWorld::Impl::ReceiverHooks(int slot) {
     ColliderRec& r = Rec(slot);
-    if (r.hooksStep == stepCount) return r.hooks;
-    r.hooksStep = stepCount;
     const GameObject* own = &r.collider->gameObject();
     const GameObject* carrier = nullptr;
     if (r.body >= 0 && Body(r.body).rb != nullptr) carrier = &Body(r.body).rb->gameObject();
     if (carrier == own) carrier = nullptr;
-    // Each component's address and class: a component freed and another made at the same
-    // address between two steps is still seen when its class differs.
-    uint64_t from = 1469598103934665603ull;
-    auto mix = [&from](const void* p) {
-        from = (from ^ static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(p))) * 1099511628211ull;
-    };
-    for (const GameObject* go : {own, carrier}) {
-        mix(go);
-        if (go == nullptr) continue;
-        for (const auto& comp : go->components()) {
-            mix(comp.get());
-            mix(&comp->type());
-        }
-    }
-    if (from == r.hooksFrom) return r.hooks;
-    r.hooksFrom = from;
+    const uint32_t lists = Component::listChangeCount();
+    if (r.hooksKnown && r.hooksLists == lists && r.hooksCarrier == carrier) return r.hooks;
+    r.hooksKnown = true;
+    r.hooksLists = lists;
+    r.hooksCarrier = carrier;
     r.hooks = 0;
     for (const GameObject* go : {own, carrier}) {
         if (go == nullptr) continue;

@@ -135,11 +135,12 @@ struct ColliderRec {
     } settings;
     std::vector<MoveHit> moveHits;  // controllers: what Move touched since the last step
     bool moved = false;
-    // The hooks the behaviours that hear this collider override, and a print of what they
-    // were worked out from (the component lists of its object and its body's object).
+    // The hooks the behaviours that hear this collider override, and what they were worked
+    // out from: the world's component-list count and the body's object carrying it.
     uint32_t hooks = 0;
-    uint64_t hooksFrom = 0;
-    uint32_t hooksStep = 0;  // the step they were last checked in
+    uint32_t hooksLists = 0;
+    const GameObject* hooksCarrier = nullptr;
+    bool hooksKnown = false;
     bool offWorld = false;   // left out for a pose that is not finite
 };
 
@@ -254,7 +255,20 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    // Bullet predicts every body's motion each step, asleep or not; a sleeping body has no
+    // velocity, so its prediction is where it stands, and waking it predicts it afresh.
+    struct Dynamics : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    };
+    Dynamics dynamics;
     Filter filter;
 
     SlotList<ColliderRec> colliders;
@@ -369,6 +383,9 @@ struct PhysicsWorld::Impl {
     void RefreshShapes();
     void RefreshShape(int slot);
     void FollowTransform(ColliderRec& r);
+    // Bodies asleep against a static that goes, moves or changes wake, or they would hang on
+    // where it was.
+    void WakeBodiesAround(const btCollisionObject& object);
 
     // ---------------------------------------------------------------- Bodies.cpp: bodies, the step
 

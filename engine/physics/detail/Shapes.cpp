@@ -140,6 +140,7 @@ void PhysicsWorld::Impl::Unplace(int slot) {
             break;
         case Placement::Static:
             if (!r.collider->destroying_) r.collider->transform().RemoveWatcher();
+            WakeBodiesAround(*r.object);
             dynamics.removeCollisionObject(r.object.get());
             break;
         case Placement::Controller:
@@ -234,6 +235,9 @@ void PhysicsWorld::Impl::Place(int slot) {
     } else {
         r.placement = Placement::Static;
         flags = btCollisionObject::CF_STATIC_OBJECT;
+        // Asleep like the world's own static bodies: a resting body on it then costs no
+        // contact test until something wakes it.
+        if (!r.key.trigger) object->setActivationState(ISLAND_SLEEPING);
         c.transform().AddWatcher();
         followedStale = true;
     }
@@ -319,9 +323,30 @@ void PhysicsWorld::Impl::FollowTransform(ColliderRec& r) {
     if ((p == r.pos && q == r.rot) || !FinitePose(p, q)) return;
     r.pos = p;
     r.rot = q;
+    const bool isStatic = r.placement == Placement::Static;
+    if (isStatic) WakeBodiesAround(*r.object);
     r.object->setWorldTransform(Pose(p, q));
     r.object->setInterpolationWorldTransform(Pose(p, q));
-    if (r.placement == Placement::Static) dynamics.updateSingleAabb(r.object.get());
+    if (isStatic) {
+        dynamics.updateSingleAabb(r.object.get());
+        WakeBodiesAround(*r.object);
+    }
+}
+
+void PhysicsWorld::Impl::WakeBodiesAround(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            // Falling asleep counts too: it would sleep at the end of this step.
+            if (other != nullptr && other->getUserIndex2() == kObjBody) other->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btScalar reach = 0.05f;  // past the shapes' margins and contact threshold
+    const btVector3 margin(reach, reach, reach);
+    broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
