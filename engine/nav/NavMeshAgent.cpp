@@ -93,8 +93,8 @@ public:
         std::copy(polys, polys + count_, polys_.begin());
         target_ = target;
     }
-    [[nodiscard]] dtPolyRef first() const { return polys_[0]; }
-    [[nodiscard]] dtPolyRef last() const { return polys_[static_cast<std::size_t>(count_ - 1)]; }
+    [[nodiscard]] dtPolyRef first() const { return count_ > 0 ? polys_[0] : 0; }
+    [[nodiscard]] dtPolyRef last() const { return count_ > 0 ? polys_[static_cast<std::size_t>(count_ - 1)] : 0; }
     [[nodiscard]] const dtPolyRef* polys() const { return polys_.data(); }
     [[nodiscard]] int count() const { return count_; }
     [[nodiscard]] const Vector3& pos() const { return pos_; }
