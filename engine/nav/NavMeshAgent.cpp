@@ -194,8 +194,10 @@ struct NavMeshAgent::State {
     // end (more corners than one string-pull returns); the end itself is its last entry.
     std::vector<Vector3> corners;
     std::vector<float> rest;
+    std::vector<dtPolyRef> refs;  // the polygon entered at each corner
     std::size_t next = 1;
     bool cornersKnown = false;
+    bool endOnly = false;  // since they were pulled, only the end point moved
     bool cut = false;
 
     // The heading last turned to and the rotation that gave; a body already facing it along
@@ -204,7 +206,15 @@ struct NavMeshAgent::State {
     Quaternion facing;
     bool faced = false;
 
-    void PathChanged() { cornersKnown = false; }
+    void PathChanged() {
+        cornersKnown = false;
+        endOnly = false;
+    }
+    // Only the end point moved, within the end polygon.
+    void EndMoved() {
+        endOnly = cornersKnown || endOnly;
+        cornersKnown = false;
+    }
 
     const dtQueryFilter& Filter(int areaMask, const NavMeshSystem& system) {
         if (filterMask != areaMask || filterCosts != system.areaCostsVersion()) {
@@ -219,22 +229,68 @@ struct NavMeshAgent::State {
     void FindCorners(const detail::DetourMesh& mesh) {
         if (cornersKnown) return;
         cornersKnown = true;
+        if (std::exchange(endOnly, false) && PullEnd(mesh)) return;
         corners.clear();
-        rest.clear();
+        refs.clear();
         next = 1;
         cut = false;
         float straight[kMaxStraight * 3];
+        dtPolyRef entered[kMaxStraight];
         int count = 0;
         const dtStatus st =
             mesh.query().findStraightPath(detail::DtPoint(pos).v, detail::DtPoint(target).v, corridor.polys(),
-                                          corridor.count(), straight, nullptr, nullptr, &count, kMaxStraight);
-        if (dtStatusFailed(st)) return;
-        for (int i = 0; i < count; ++i)
-            corners.push_back(detail::FromDt(&straight[i * 3]));
-        if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
-            corners.push_back(target);
-            cut = true;
+                                          corridor.count(), straight, nullptr, entered, &count, kMaxStraight);
+        if (dtStatusSucceed(st)) {
+            for (int i = 0; i < count; ++i) {
+                corners.push_back(detail::FromDt(&straight[i * 3]));
+                refs.push_back(entered[i]);
+            }
+            if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
+                corners.push_back(target);
+                refs.push_back(0);
+                cut = true;
+            }
         }
+        Measure();
+    }
+
+    // Only the end point moved (within the end polygon) since the corners were pulled: where a
+    // turn lies ahead, the path up to the last turn stays, and only the stretch from there is
+    // pulled again. It holds if the path still bends the same way at that turn (a string taut
+    // at every bend is the shortest one); otherwise the whole corridor is pulled.
+    bool PullEnd(const detail::DetourMesh& mesh) {
+        const std::size_t m = corners.size();
+        if (cut || m < 3 || next + 2 > m) return false;
+        const std::size_t turn = m - 2;
+        int from = -1;  // the polygon entered at the turn, in the corridor as it is now
+        for (int i = 0; i < corridor.count() && from < 0; ++i)
+            if (corridor.polys()[i] == refs[turn]) from = i;
+        if (from < 0) return false;
+        float straight[kMaxStraight * 3];
+        dtPolyRef entered[kMaxStraight];
+        int count = 0;
+        const dtStatus st = mesh.query().findStraightPath(
+            detail::DtPoint(corners[turn]).v, detail::DtPoint(target).v, corridor.polys() + from,
+            corridor.count() - from, straight, nullptr, entered, &count, kMaxStraight);
+        if (dtStatusFailed(st) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL) || count < 2 ||
+            Flat(detail::FromDt(straight), corners[turn]) > 1e-4f)
+            return false;
+        auto cross = [](const Vector3& a, const Vector3& b) { return a.x * b.z - a.z * b.x; };
+        const Vector3 in = corners[turn] - corners[turn - 1];
+        const Vector3 out = detail::FromDt(&straight[3]) - corners[turn];
+        const float now = cross(in, out), was = cross(in, corners[m - 1] - corners[turn]);
+        if (!(now * was > 0) || !(std::abs(now) > 1e-3f * in.magnitude() * out.magnitude())) return false;
+        corners.resize(turn + 1);
+        refs.resize(turn + 1);
+        for (int i = 1; i < count; ++i) {
+            corners.push_back(detail::FromDt(&straight[i * 3]));
+            refs.push_back(entered[i]);
+        }
+        Measure();
+        return true;
+    }
+
+    void Measure() {
         rest.resize(corners.size());
         float sum = 0;
         for (std::size_t i = corners.size(); i-- > 0;) {
@@ -456,6 +512,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
         if (moved < kSame) return true;
         if (s.drift + moved <= allowed) {
             const detail::DetourMesh& mesh = *sys->mesh();
+            const dtPolyRef endBefore = s.corridor.last();
+            const int countBefore = s.corridor.count();
             // Slide the end of the corridor; it only counts if it got all the way.
             if (s.corridor.MoveTarget(end.point, mesh.query(), s.Filter(areaMask, *sys)) &&
                 s.corridor.last() == end.ref && Flat(s.corridor.target(), end.point) < 0.01f) {
@@ -463,7 +521,11 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
                 s.target = s.corridor.target();
                 s.asked = s.target;
                 s.askedOn = end.ref;
-                s.PathChanged();
+                if (end.ref == endBefore && s.corridor.count() == countBefore) {
+                    s.EndMoved();
+                } else {
+                    s.PathChanged();
+                }
                 return true;
             }
         }
