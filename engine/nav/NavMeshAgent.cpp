@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include <DetourCommon.h>
 #include <DetourPathCorridor.h>
 
 #include <array>
@@ -84,6 +85,7 @@ public:
     static constexpr int kRoom = kMaxPathPolys + 1;  // the merges want room beyond the longest path
 
     void Reset(dtPolyRef ref, const Vector3& at) {
+        standing_ = {};  // perhaps of another mesh
         polys_[0] = ref;
         count_ = 1;
         pos_ = target_ = at;
@@ -104,7 +106,13 @@ public:
     bool MovePosition(const Vector3& to, const dtNavMeshQuery& query, const dtQueryFilter& filter) {
         const detail::DtPoint p(to);
         float height = 0;
-        if (dtStatusSucceed(query.getPolyHeight(polys_[0], p.v, &height))) {
+        const Standing& on = StandingOn(query);
+        if (on.level) {
+            if (dtPointInPolygon(p.v, on.verts, on.count)) {
+                pos_ = {to.x, on.height, to.z};
+                return true;
+            }
+        } else if (dtStatusSucceed(query.getPolyHeight(polys_[0], p.v, &height))) {
             pos_ = {to.x, height, to.z};
             return true;
         }
@@ -158,6 +166,41 @@ public:
 
 private:
     static constexpr int kMaxVisited = 16;
+
+    // The polygon the agent stands on as a step reads it: its outline, and whether it is level
+    // (most of a floor is), so that a step on it needs no search of its detail triangles.
+    struct Standing {
+        dtPolyRef ref = 0;
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        int count = 0;
+        bool level = false;
+        float height = 0;
+    };
+    const Standing& StandingOn(const dtNavMeshQuery& query) {
+        if (standing_.ref == polys_[0]) return standing_;
+        standing_ = {};
+        standing_.ref = polys_[0];
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(polys_[0], &tile, &poly)) ||
+            poly->getType() != DT_POLYTYPE_GROUND || tile->detailMeshes == nullptr)
+            return standing_;
+        standing_.count = poly->vertCount;
+        for (int i = 0; i < poly->vertCount; ++i)
+            std::copy_n(&tile->verts[poly->verts[i] * 3], 3, &standing_.verts[i * 3]);
+        const float y = standing_.verts[1];
+        bool level = true;
+        for (int i = 1; i < poly->vertCount && level; ++i)
+            level = standing_.verts[i * 3 + 1] == y;
+        const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+        for (unsigned int i = 0; i < detail.vertCount && level; ++i)
+            level = tile->detailVerts[(detail.vertBase + i) * 3 + 1] == y;
+        standing_.level = level;
+        standing_.height = y;
+        return standing_;
+    }
+
+    Standing standing_;
     std::array<dtPolyRef, kRoom> polys_{};
     int count_ = 0;
     Vector3 pos_, target_;
