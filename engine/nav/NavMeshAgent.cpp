@@ -3,9 +3,8 @@
 #include <DetourCommon.h>
 #include <DetourPathCorridor.h>
 
-#include <array>
-
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -63,7 +62,7 @@ float Flat(const Vector3& a, const Vector3& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-// Every polygon crosses areas of the lowest cost (1): a straight line over them is the
+// The polygons are all of areas of the lowest cost (1): a straight line over them is the
 // cheapest way there is.
 bool Cheapest(const dtNavMeshQuery& query, const dtQueryFilter& filter, const dtPolyRef* polys, int count) {
     const dtNavMesh& mesh = *query.getAttachedNavMesh();
@@ -78,8 +77,10 @@ bool Cheapest(const dtNavMeshQuery& query, const dtQueryFilter& filter, const dt
 }
 
 // The polygons from the one the agent stands on to the one its path ends in, with where it
-// stands and where the path ends. A step that stays on the agent's polygon costs one height
-// read; one that leaves it moves over the surface and drops the polygons left behind.
+// stands and where the path ends. A step that stays on the agent's polygon costs a height read
+// (on a level one, only the test that it is still inside); one that leaves it moves over the
+// surface and drops the polygons left behind. A slide of the end within the end polygon only
+// moves the end point.
 class Corridor {
 public:
     static constexpr int kRoom = kMaxPathPolys + 1;  // the merges want room beyond the longest path
