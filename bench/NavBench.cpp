@@ -201,7 +201,8 @@ void BM_ChasingAgents(benchmark::State& state) {
     NavMeshHit hit;
     for (int i = 0; i < agents; ++i) {
         GameObject* go = world.CreateGameObject("Creature");
-        const Vector3 at{-60 + 12.0f * static_cast<float>(i % 10), 0, -60 + 12.0f * static_cast<float>(i / 10)};
+        const Vector3 at{-60 + 12.0f * static_cast<float>(i % 10), 0,
+                         -60 + 12.0f * static_cast<float>(i / 10)};
         if (nav.SamplePosition(at, hit, 10, -1)) go->transform().SetPosition(hit.position);
         auto* agent = go->AddComponent<NavMeshAgent>();
         if (!chasing) continue;

@@ -97,7 +97,9 @@ public:
         target_ = target;
     }
     [[nodiscard]] dtPolyRef first() const { return count_ > 0 ? polys_[0] : 0; }
-    [[nodiscard]] dtPolyRef last() const { return count_ > 0 ? polys_[static_cast<std::size_t>(count_ - 1)] : 0; }
+    [[nodiscard]] dtPolyRef last() const {
+        return count_ > 0 ? polys_[static_cast<std::size_t>(count_ - 1)] : 0;
+    }
     [[nodiscard]] const dtPolyRef* polys() const { return polys_.data(); }
     [[nodiscard]] int count() const { return count_; }
     [[nodiscard]] const Vector3& pos() const { return pos_; }
@@ -120,8 +122,8 @@ public:
         float result[3];
         dtPolyRef visited[kMaxVisited];
         int n = 0;
-        if (dtStatusFailed(query.moveAlongSurface(polys_[0], detail::DtPoint(pos_).v, p.v, &filter, result, visited,
-                                                  &n, kMaxVisited)))
+        if (dtStatusFailed(query.moveAlongSurface(polys_[0], detail::DtPoint(pos_).v, p.v, &filter, result,
+                                                  visited, &n, kMaxVisited)))
             return false;
         count_ = dtMergeCorridorStartMoved(polys_.data(), count_, kRoom, visited, n);
         height = pos_.y;
@@ -140,8 +142,8 @@ public:
         float result[3];
         dtPolyRef visited[kMaxVisited];
         int n = 0;
-        if (dtStatusFailed(query.moveAlongSurface(last(), detail::DtPoint(target_).v, p.v, &filter, result, visited,
-                                                  &n, kMaxVisited)))
+        if (dtStatusFailed(query.moveAlongSurface(last(), detail::DtPoint(target_).v, p.v, &filter, result,
+                                                  visited, &n, kMaxVisited)))
             return false;
         count_ = dtMergeCorridorEndMoved(polys_.data(), count_, kRoom, visited, n);
         target_ = detail::FromDt(result);
@@ -149,7 +151,8 @@ public:
     }
     // Where the line towards `next` is clear (up to `range`) and no dearer than the cheapest
     // area, the start of the corridor takes it.
-    void Shortcut(const Vector3& next, float range, const dtNavMeshQuery& query, const dtQueryFilter& filter) {
+    void Shortcut(const Vector3& next, float range, const dtNavMeshQuery& query,
+                  const dtQueryFilter& filter) {
         float dist = Flat(pos_, next);
         if (dist < 0.01f) return;
         dist = std::min(dist + 0.01f, range);  // a little beyond
@@ -158,8 +161,8 @@ public:
         dtPolyRef visited[kMaxRay];
         int n = 0;
         float hit = 0, normal[3];
-        if (dtStatusFailed(query.raycast(polys_[0], detail::DtPoint(pos_).v, detail::DtPoint(goal).v, &filter, &hit,
-                                         normal, visited, &n, kMaxRay)))
+        if (dtStatusFailed(query.raycast(polys_[0], detail::DtPoint(pos_).v, detail::DtPoint(goal).v, &filter,
+                                         &hit, normal, visited, &n, kMaxRay)))
             return;
         if (n > 1 && hit > 0.99f && Cheapest(query, filter, visited, n))
             count_ = dtMergeCorridorStartShortcut(polys_.data(), count_, kRoom, visited, n);
@@ -216,14 +219,14 @@ struct NavMeshAgent::End {
 
 struct NavMeshAgent::State {
     Corridor corridor;
-    int version = -1;   // mesh version it is seated on; -1 when not seated
-    Vector3 pos;        // feet, on the mesh
-    Vector3 target;     // end of the path, on the mesh
-    Vector3 asked;      // the destination put on the mesh (beyond the end of a partial path)
-    dtPolyRef askedOn = 0;  // its polygon
-    float drift = 0;    // how far the end has slid since the last search
+    int version = -1;        // mesh version it is seated on; -1 when not seated
+    Vector3 pos;             // feet, on the mesh
+    Vector3 target;          // end of the path, on the mesh
+    Vector3 asked;           // the destination put on the mesh (beyond the end of a partial path)
+    dtPolyRef askedOn = 0;   // its polygon
+    float drift = 0;         // how far the end has slid since the last search
     bool truncated = false;  // the search stopped short (too long a path), not the mesh
-    Vector3 lastSeen;   // the object's position after the last sync or move
+    Vector3 lastSeen;        // the object's position after the last sync or move
 
     // The filter of its area mask and the system's costs, made again when either changes.
     dtQueryFilter filter;
@@ -403,7 +406,8 @@ bool NavMeshAgent::Seat(NavMeshSystem& system) {
     const Vector3 feet = Feet();
     Vector3 point;
     dtPolyRef ref = 0;
-    if (mesh != nullptr && IsFinite(feet)) ref = mesh->Nearest(feet, SeatReach(), s.Filter(areaMask, system), point);
+    if (mesh != nullptr && IsFinite(feet))
+        ref = mesh->Nearest(feet, SeatReach(), s.Filter(areaMask, system), point);
     if (ref == 0) {
         s.version = -1;
         if (!warnedOffMesh_) {
@@ -436,7 +440,8 @@ bool NavMeshAgent::FindEnd(const NavMeshSystem& system, const Vector3& target, E
         const detail::DtPoint at(target);
         auto over = [&](dtPolyRef ref, const dtMeshTile* tile, const dtPoly* poly) {
             float surface = 0;
-            if ((poly->flags & filter.getIncludeFlags()) == 0 || (poly->flags & filter.getExcludeFlags()) != 0 ||
+            if ((poly->flags & filter.getIncludeFlags()) == 0 ||
+                (poly->flags & filter.getExcludeFlags()) != 0 ||
                 dtStatusFailed(mesh.query().getPolyHeight(ref, at.v, &surface)) ||
                 !(std::abs(target.y - surface) <= tile->header->walkableClimb))
                 return false;
@@ -514,7 +519,8 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const End& to) {
                                                   &count, kMaxPathPolys);
         if (dtStatusFailed(st) || count == 0) return false;
         const bool short_ = polys[count - 1] != goal.ref;
-        s.truncated = short_ && (dtStatusDetail(st, DT_BUFFER_TOO_SMALL) || dtStatusDetail(st, DT_OUT_OF_NODES));
+        s.truncated =
+            short_ && (dtStatusDetail(st, DT_BUFFER_TOO_SMALL) || dtStatusDetail(st, DT_OUT_OF_NODES));
         if (short_) {
             // Ends at the reachable point nearest the target.
             float closest[3];
@@ -524,7 +530,8 @@ bool NavMeshAgent::Plan(NavMeshSystem& system, const End& to) {
         }
         s.corridor.Set(goal.point, polys, count);
         if (!short_)
-            s.corridor.Shortcut(goal.point, Vector3::Distance(s.pos, goal.point) + 0.1f, mesh.query(), filter);
+            s.corridor.Shortcut(goal.point, Vector3::Distance(s.pos, goal.point) + 0.1f, mesh.query(),
+                                filter);
         partial = partial || short_;
     }
     status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
@@ -628,7 +635,8 @@ NavMeshPath NavMeshAgent::path() const {
     if (s.corners.empty()) return out;
     out.corners.reserve(s.corners.size() - std::min(s.next, s.corners.size()) + 1);
     out.corners.push_back(s.pos);
-    out.corners.insert(out.corners.end(), s.corners.begin() + static_cast<std::ptrdiff_t>(std::min(s.next, s.corners.size())),
+    out.corners.insert(out.corners.end(),
+                       s.corners.begin() + static_cast<std::ptrdiff_t>(std::min(s.next, s.corners.size())),
                        s.corners.end());
     out.status = status_;
     return out;

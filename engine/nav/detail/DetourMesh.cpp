@@ -155,7 +155,8 @@ dtPolyRef DetourMesh::Nearest(const Vector3& center, const Vector3& halfExtents,
 
 const DetourMesh::Islands& DetourMesh::IslandsFor(const dtQueryFilter& filter) const {
     for (const Islands& known : islands_)
-        if (known.include == filter.getIncludeFlags() && known.exclude == filter.getExcludeFlags()) return known;
+        if (known.include == filter.getIncludeFlags() && known.exclude == filter.getExcludeFlags())
+            return known;
     Islands& made = islands_.emplace_back();
     made.include = filter.getIncludeFlags();
     made.exclude = filter.getExcludeFlags();
@@ -173,7 +174,8 @@ const DetourMesh::Islands& DetourMesh::IslandsFor(const dtQueryFilter& filter) c
         root[static_cast<std::size_t>(p)] = p;
     auto find = [&](int p) {
         while (root[static_cast<std::size_t>(p)] != p)
-            p = root[static_cast<std::size_t>(p)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])];
+            p = root[static_cast<std::size_t>(p)] =
+                root[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])];
         return p;
     };
     for (int p = 0; p < count; ++p) {

@@ -85,8 +85,8 @@ public:
     // (or not of this mesh). Worked out once for each filter's flags.
     int Island(dtPolyRef ref, const dtQueryFilter& filter) const;
     // As Nearest, but only on the polygons of `island`.
-    dtPolyRef NearestOn(int island, const Vector3& center, const Vector3& halfExtents, const dtQueryFilter& filter,
-                        Vector3& point) const;
+    dtPolyRef NearestOn(int island, const Vector3& center, const Vector3& halfExtents,
+                        const dtQueryFilter& filter, Vector3& point) const;
 
 private:
     struct Islands {
@@ -100,7 +100,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     NavMeshBuildSettings settings_;
     int polygons_ = 0;
-    float climb_ = 0;  // the step the search forgives over a polygon
+    float climb_ = 0;                       // the step the search forgives over a polygon
     std::array<float, 3> bmin_{}, bmax_{};  // bounds of the baked surface
     mutable std::vector<Islands> islands_;  // by filter flags, as asked for
 };

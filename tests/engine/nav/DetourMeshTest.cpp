@@ -4,8 +4,8 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
-#include "engine/platform/Random.h"
 #include "engine/nav/detail/DetourMesh.h"
+#include "engine/platform/Random.h"
 
 namespace ff::detail {
 namespace {
@@ -20,7 +20,8 @@ std::unique_ptr<DetourMesh> Yard() {
     for (int i = 0; i < 12; ++i) {
         const Vector3 size{random.Range(2.5f, 6.0f), random.Range(1.0f, 3.0f), random.Range(2.5f, 6.0f)};
         const Vector3 at{random.Range(-15.0f, 15.0f), size.y / 2, random.Range(-15.0f, 15.0f)};
-        g.AddBox(Matrix4x4::TRS(at, Quaternion::Euler(0, random.Range(0.0f, 90.0f), 0), Vector3::one), {}, size, 0);
+        g.AddBox(Matrix4x4::TRS(at, Quaternion::Euler(0, random.Range(0.0f, 90.0f), 0), Vector3::one), {},
+                 size, 0);
     }
     g.AddBox(Matrix4x4::Translate({-17, 0.15f, -17}), {}, {4, 0.3f, 4}, 0);
     std::string problem;
@@ -34,7 +35,8 @@ std::unique_ptr<DetourMesh> Yard() {
 TEST(DetourMeshTest, NearestIsTheWideQuerysAnswer) {
     const auto mesh = Yard();
     ASSERT_NE(mesh, nullptr);
-    const dtQueryFilter filter = DetourMesh::Filter(-1, std::array<float, kNavAreaCount>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const dtQueryFilter filter = DetourMesh::Filter(
+        -1, std::array<float, kNavAreaCount>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     const Vector3 reach{5, 5, 5};
     int checked = 0;
     for (float y : {-3.0f, 0.0f, 0.9f, 1.6f, 2.4f, 3.5f, 7.0f}) {
@@ -62,7 +64,8 @@ TEST(DetourMeshTest, NearestIsTheWideQuerysAnswer) {
 TEST(DetourMeshTest, IslandsAreWhatPathsJoin) {
     const auto mesh = Yard();
     ASSERT_NE(mesh, nullptr);
-    const dtQueryFilter filter = DetourMesh::Filter(-1, std::array<float, kNavAreaCount>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const dtQueryFilter filter = DetourMesh::Filter(
+        -1, std::array<float, kNavAreaCount>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     Vector3 at;
     const dtPolyRef home = mesh->Nearest({-19, 0, 19}, {1, 1, 1}, filter, at);
     ASSERT_NE(home, 0u);
