@@ -135,6 +135,7 @@ void PhysicsWorld::Impl::ReportBadSize(const Collider& c) const {
 
 void PhysicsWorld::Impl::Unplace(int slot) {
     ColliderRec& r = Rec(slot);
+    ForgetHooks(slot);
     switch (r.placement) {
         case Placement::None:
             break;
@@ -163,6 +164,7 @@ void PhysicsWorld::Impl::Unplace(int slot) {
                 b.compound->removeChildShape(r.shape.get());
             }
             b.children.erase(std::remove(b.children.begin(), b.children.end(), slot), b.children.end());
+            NoteChildren(b);
             b.dirty = true;
             break;
         }
@@ -183,6 +185,7 @@ void PhysicsWorld::Impl::MarkPending(int slot) {
 
 void PhysicsWorld::Impl::Place(int slot) {
     ColliderRec& r = Rec(slot);
+    ForgetHooks(slot);
     Collider& c = *r.collider;
     r.key = KeyOf(c, r.controller);
     if (r.key.kind < 0) return;  // a collider class this world has no shape for
@@ -207,6 +210,7 @@ void PhysicsWorld::Impl::Place(int slot) {
         r.body = rb->slot_;
         BodyRec& b = Body(r.body);
         b.children.push_back(slot);
+        NoteChildren(b);
         b.dirty = true;
         return;
     }
@@ -359,6 +363,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.transform = &collider.transform();
     r.id = I.nextId++;
     collider.slot_ = slot;
+    I.ForgetHooks(slot);  // the slot's last collider may have had other listeners
     I.MarkPending(slot);
     I.followedStale = true;
 }
