@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Chasing.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshStatic.h"
@@ -26,29 +27,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Walks a circle of 30 m: what the agents chase.
-class Quarry : public Behaviour {
-public:
-    float angle = 0;
-    void Update() override {
-        angle += 0.12f * Time::deltaTime();
-        transform().SetPosition({std::cos(angle) * 30, 0, std::sin(angle) * 30});
-    }
-};
-
-// Re-aims its agent at the quarry five times a second, as chasing creatures do.
-class Chaser : public Behaviour {
-public:
-    Transform* quarry = nullptr;
-    NavMeshAgent* agent = nullptr;
-    float wait = 0;
-    void Update() override {
-        wait -= Time::deltaTime();
-        if (wait > 0) return;
-        wait = 0.2f;
-        agent->SetDestination(quarry->position());
-    }
-};
+using bench::Chaser;
+using bench::Quarry;
 
 // Now and then throws its body up.
 class Kicker : public Behaviour {
