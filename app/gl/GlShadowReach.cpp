@@ -105,23 +105,47 @@ void GlShadowReach::AddCaster(int id, const Bounds& box) {
 }
 
 GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
-    const Rect whole{0, 0, width_, height_};
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    // The box's corners in clip space; what lies behind the near plane (z < -w) is cut off at
+    // it, so a box reaching behind the eye covers only what shows of it.
+    Vector4 corners[8];
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 e{(corner & 1) != 0 ? box.extents.x : -box.extents.x,
                         (corner & 2) != 0 ? box.extents.y : -box.extents.y,
                         (corner & 4) != 0 ? box.extents.z : -box.extents.z};
         const Vector3 p = box.center + e;
-        const Vector4 clip = viewProjection_ * Vector4{p.x, p.y, p.z, 1};
-        // Behind or at the eye, the projection turns over: take the whole screen.
-        if (!(clip.w > 1e-4f)) return whole;
+        corners[corner] = viewProjection_ * Vector4{p.x, p.y, p.z, 1};
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool any = false;
+    const auto take = [&](const Vector4& clip) {
+        if (!(clip.w > 1e-6f)) return;
         const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width_);
         const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height_);
         x0 = std::min(x0, x);
         y0 = std::min(y0, y);
         x1 = std::max(x1, x);
         y1 = std::max(y1, y);
+        any = true;
+    };
+    const auto inFront = [](const Vector4& clip) { return clip.z + clip.w; };
+    for (const Vector4& clip : corners)
+        if (inFront(clip) >= 0) take(clip);
+    // Where the box's edges (corners one bit apart) cross the near plane.
+    for (int a = 0; a < 8; ++a) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            const int b = a | bit;
+            if (b == a) continue;
+            const float da = inFront(corners[a]);
+            const float db = inFront(corners[b]);
+            if ((da >= 0) == (db >= 0)) continue;
+            const float t = da / (da - db);
+            const Vector4& p = corners[a];
+            const Vector4& q = corners[b];
+            take({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t});
+        }
     }
+    if (!any) return {};
+    const Rect whole{0, 0, width_, height_};
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return whole;
     // A pixel of margin on each side for the rasteriser's rounding.
     const auto lo = [](float v, int limit) { return static_cast<int>(std::clamp(std::floor(v) - 1, 0.0f, static_cast<float>(limit))); };

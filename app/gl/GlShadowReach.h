@@ -54,8 +54,8 @@ public:
     // The world box around a local one moved by `model`.
     [[nodiscard]] static Bounds WorldBox(const Bounds& local, const Matrix4x4& model);
 
-    // The screen rectangle of a world box (the whole screen when part of it is behind the
-    // eye); empty when it is off screen.
+    // The screen rectangle of the part of a world box in front of the camera's near plane;
+    // empty when none of it is on screen.
     [[nodiscard]] Rect ScreenRect(const Bounds& box) const;
 
 private:

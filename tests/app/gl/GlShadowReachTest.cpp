@@ -121,10 +121,16 @@ TEST_F(GlShadowReachTest, ScreenRectsCoverWhatIsSeenAndNothingOffScreen) {
     EXPECT_FALSE(middle.empty());
     EXPECT_LT(middle.x0, kWidth / 2);
     EXPECT_GT(middle.x1, kWidth / 2);
-    // Far off to the side, and behind the eye (which turns the projection over: all of it).
+    // Far off to the side, or behind the eye: nothing.
     EXPECT_TRUE(reach_.ScreenRect(Bounds{{200, 0, 0}, {1, 1, 1}}).empty());
-    const GlShadowReach::Rect behind = reach_.ScreenRect(Bounds{{0, 6, -20}, {1, 1, 1}});
-    EXPECT_EQ(behind.area(), static_cast<long>(kWidth) * kHeight);
+    EXPECT_TRUE(reach_.ScreenRect(Bounds{{0, 6, -20}, {1, 1, 1}}).empty());
+    // A strip of ground reaching from behind the eye to ahead of it shows only in the lower
+    // part of the screen, up to where its far end is.
+    const GlShadowReach::Rect strip = reach_.ScreenRect(Bounds{{0, 0, -10}, {0.5f, 0, 12}});
+    const GlShadowReach::Rect end = reach_.ScreenRect(Bounds{{0, 0, 2}, {0.5f, 0, 0}});
+    EXPECT_EQ(strip.y0, 0);
+    EXPECT_LE(strip.y1, end.y1 + 1);
+    EXPECT_LT(strip.area(), static_cast<long>(kWidth) * kHeight);
     // A rotated and scaled box is held by the world box around it.
     const Bounds turned = GlShadowReach::WorldBox(
         {{0, 0, 0}, {1, 0.5f, 0.5f}}, Matrix4x4::TRS({2, 0, 0}, Quaternion::Euler(0, 90, 0), {2, 2, 2}));
