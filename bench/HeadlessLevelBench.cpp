@@ -1,7 +1,12 @@
 // A busy level run headless, frame after frame at 1/60 s as the headless player runs it: 100
-// navigation agents chasing a moving target, 200 rigid bodies kicked about among 100 static
-// obstacles, and 500 behaviours in all. real_time_x is how many times faster than real time
-// the frames go; the empty world in the same run is the loop's own floor.
+// navigation agents chasing a moving target, 200 rigid bodies among 100 static obstacles, and
+// 500 behaviours in all. real_time_x is how many times faster than real time the frames go;
+// the empty world in the same run is the loop's own floor.
+//
+// Two shapes of the bodies' work. In the level's own shape the props are crates that come to
+// rest, and the level knocks four of them a second (shots, creatures brushing past), so some
+// are always moving and the rest sleep, as they do in a played level. The stress shape throws
+// every body up every 3 s, half of them balls that roll for good: no body ever sleeps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +17,7 @@
 #include "engine/nav/NavMeshStatic.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -44,16 +50,24 @@ public:
     }
 };
 
-// Now and then throws its body up, so the heap never settles for good.
+// Now and then throws its body up.
 class Kicker : public Behaviour {
 public:
     Rigidbody* body = nullptr;
-    void Start() override { InvokeRepeating(&Kicker::Kick, world().random().Range(0.0f, 3.0f), 3.0); }
+    double period = 3;
+    void Start() override { InvokeRepeating(&Kicker::Kick, world().random().Range(0.0f, static_cast<float>(period)), period); }
     void Kick() {
         Random& r = world().random();
         body->AddForce({r.Range(-2.0f, 2.0f), 6, r.Range(-2.0f, 2.0f)}, ForceMode::VelocityChange);
     }
 };
+
+struct Shape {
+    double kickPeriod;  // each body's, so 200 / kickPeriod are knocked a second
+    bool balls;         // half of the bodies spheres, which roll on without end
+};
+constexpr Shape kLevelShape{50, false};
+constexpr Shape kStressShape{3, true};
 
 // A prop that turns in place every frame.
 class Turner : public Behaviour {
@@ -61,7 +75,7 @@ public:
     void Update() override { transform().Rotate({0, 90 * Time::deltaTime(), 0}); }
 };
 
-void BuildLevel(World& world) {
+void BuildLevel(World& world, const Shape& shape) {
     world.log().SetMinimumLevel(LogLevel::Error);
     Random random(3);
     GameObject* ground = world.CreateGameObject("Ground");
@@ -97,12 +111,15 @@ void BuildLevel(World& world) {
     for (int i = 0; i < 200; ++i) {
         GameObject* go = world.CreateGameObject("Crate");
         go->transform().SetPosition({random.Range(-40.0f, 40.0f), random.Range(1.0f, 6.0f), random.Range(-40.0f, 40.0f)});
-        if (i % 2 == 0) {
+        if (i % 2 == 0 && shape.balls) {
             go->AddComponent<SphereCollider>()->radius = 0.4f;
         } else {
-            go->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+            const float side = i % 2 == 0 ? 1.2f : 0.8f;
+            go->AddComponent<BoxCollider>()->size = {side, side, side};
         }
-        go->AddComponent<Kicker>()->body = go->AddComponent<Rigidbody>();
+        auto* kicker = go->AddComponent<Kicker>();
+        kicker->body = go->AddComponent<Rigidbody>();
+        kicker->period = shape.kickPeriod;
     }
     for (int i = 0; i < 199; ++i)  // with the quarry, 100 chasers and 200 kickers: 500
         world.CreateGameObject("Windmill")->AddComponent<Turner>();
@@ -111,11 +128,22 @@ void BuildLevel(World& world) {
 void Run(benchmark::State& state, World& world) {
     for (int i = 0; i < 120; ++i)  // two seconds in: everything falling, chasing, turning
         world.Step(kFrame);
+    const PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    uint64_t steps = physics.lastStepStats().steps;
+    double physicsMicros = 0, ownMicros = 0;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
-    for (auto _ : state)
+    for (auto _ : state) {
         world.Step(kFrame);
-    state.counters["real_time_x"] = benchmark::Counter(kFrame * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+        if (physics.lastStepStats().steps != steps) {  // at most one fixed step in a 1/60 s frame
+            steps = physics.lastStepStats().steps;
+            physicsMicros += physics.lastStepStats().totalMicros;
+            ownMicros += physics.lastStepStats().engineMicros;
+        }
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["real_time_x"] = benchmark::Counter(kFrame * frames, benchmark::Counter::kIsRate);
+    state.counters["physics_us_per_frame"] = physicsMicros / frames;
+    state.counters["physics_own_us_per_frame"] = ownMicros / frames;  // the engine's, around Bullet's step
 }
 
 void BM_HeadlessEmptyWorld(benchmark::State& state) {
@@ -125,14 +153,27 @@ void BM_HeadlessEmptyWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessEmptyWorld)->Unit(benchmark::kMicrosecond);
 
-void BM_HeadlessBusyLevel(benchmark::State& state) {
+void BusyLevel(benchmark::State& state, const Shape& shape) {
     World world;
     world.MakeCurrent();
-    BuildLevel(world);
+    BuildLevel(world, shape);
     Run(state, world);
     state.counters["path_searches"] = world.GetSystem<NavMeshSystem>().pathSearches();
+    int awake = 0;
+    for (const Rigidbody* body : world.FindObjectsOfType<Rigidbody>())
+        awake += body->isSleeping() ? 0 : 1;
+    state.counters["bodies_awake"] = awake;
+}
+
+void BM_HeadlessBusyLevel(benchmark::State& state) {
+    BusyLevel(state, kLevelShape);
 }
 BENCHMARK(BM_HeadlessBusyLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessBusyLevelNoBodyAtRest(benchmark::State& state) {
+    BusyLevel(state, kStressShape);
+}
+BENCHMARK(BM_HeadlessBusyLevelNoBodyAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ff

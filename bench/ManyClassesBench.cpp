@@ -2,7 +2,8 @@
 // class with its own Update code, the classes mixed in scene order as a level builds them.
 // Baselines in the same run: a raw loop of virtual calls over the same objects sorted by class
 // (the floor), and the same raw loop in scene order (the cost of jumping between classes); and
-// the frame against the sorted loop measured in turns on one scene, the figure to read.
+// the frame against the sorted loop measured in turns on one scene, the figure to read, with
+// the classes' Update bodies inlinable and kept apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,19 +22,29 @@ namespace {
 constexpr int kClasses = 150;
 
 // One class per N, each with an Update body of its own, so each is its own code to jump to.
-template <int N>
+// `Apart`: the body is never inlined into its caller, as with an Update written in another
+// file than the class's registration; else it may be.
+template <int N, bool Apart>
 class Kind : public Behaviour {
 public:
     uint32_t value = N;
-    void Update() override { value = value * static_cast<uint32_t>(2 * N + 3) + static_cast<uint32_t>(N); }
+    void Update() override {
+        if constexpr (Apart) {
+            Step();
+        } else {
+            value = value * static_cast<uint32_t>(2 * N + 3) + static_cast<uint32_t>(N);
+        }
+    }
+    [[gnu::noinline]] void Step() { value = value * static_cast<uint32_t>(2 * N + 3) + static_cast<uint32_t>(N); }
 };
 
 using Adder = Behaviour* (*)(GameObject&);
-template <std::size_t... N>
+template <bool Apart, std::size_t... N>
 constexpr std::array<Adder, sizeof...(N)> MakeAdders(std::index_sequence<N...>) {
-    return {[](GameObject& go) -> Behaviour* { return go.AddComponent<Kind<static_cast<int>(N)>>(); }...};
+    return {[](GameObject& go) -> Behaviour* { return go.AddComponent<Kind<static_cast<int>(N), Apart>>(); }...};
 }
-constexpr auto kAdders = MakeAdders(std::make_index_sequence<kClasses>{});
+constexpr auto kAdders = MakeAdders<false>(std::make_index_sequence<kClasses>{});
+constexpr auto kAddersApart = MakeAdders<true>(std::make_index_sequence<kClasses>{});
 
 // `n` objects with one behaviour each, the classes in a shuffled order that every run repeats.
 struct MixedScene {
@@ -41,7 +52,7 @@ struct MixedScene {
     std::vector<Behaviour*> sceneOrder;
     std::vector<Behaviour*> byClass;
 
-    explicit MixedScene(int n) {
+    explicit MixedScene(int n, bool apart = false) {
         world.MakeCurrent();
         std::vector<int> kinds(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -49,7 +60,7 @@ struct MixedScene {
         std::mt19937 rng(12345);
         std::shuffle(kinds.begin(), kinds.end(), rng);
         for (int k : kinds)
-            sceneOrder.push_back(kAdders[static_cast<std::size_t>(k)](*world.CreateGameObject("o")));
+            sceneOrder.push_back((apart ? kAddersApart : kAdders)[static_cast<std::size_t>(k)](*world.CreateGameObject("o")));
         world.Step(0.016);  // starts them
         world.Step(0.016);
         std::vector<std::pair<int, Behaviour*>> sorted;
@@ -102,7 +113,7 @@ void BM_RawVirtualSceneOrder(benchmark::State& state) {
 // more than the difference. Counters: the medians of each, and the median of the pairs' ratios.
 void BM_FrameAgainstSortedLoop(benchmark::State& state) {
     const auto n = static_cast<double>(state.range(0));
-    MixedScene scene(static_cast<int>(state.range(0)));
+    MixedScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     using Clock = std::chrono::steady_clock;
     std::vector<double> frame, raw, ratio;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
@@ -135,7 +146,7 @@ void BM_FrameAgainstSortedLoop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameManyClasses)->Arg(10000);
-BENCHMARK(BM_FrameAgainstSortedLoop)->Arg(10000);
+BENCHMARK(BM_FrameAgainstSortedLoop)->ArgNames({"", "apart"})->Args({10000, 0})->Args({10000, 1});
 BENCHMARK(BM_RawVirtualSortedByClass)->Arg(10000);
 BENCHMARK(BM_RawVirtualSceneOrder)->Arg(10000);
 

@@ -179,6 +179,7 @@ struct PlainBullet {
                 object->setCollisionShape(shape);
                 object->setWorldTransform(pose);
                 object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                object->setActivationState(ISLAND_SLEEPING);
                 dynamics.addCollisionObject(object.get(), 1, 2 | 4);
                 objects.push_back(std::move(object));
             }

@@ -2,12 +2,12 @@
 // include numbers, a vector, a colour and a reference by path to another object of the scene
 // (scattered, forward and back). The baseline in the same run is the same scene without the
 // references: loading should grow with the object count alone, so the time per object should
-// stay about the same from 10k to 200k objects. Parsing the text is measured apart on the same
+// stay about the same from 1k to 200k objects. Parsing the text is measured apart on the same
 // text, so the counters show what the parse costs and what the rest of loading costs.
 //
-// BM_PerObjectGrowth loads 10k and 200k objects in each iteration, as children of one root
-// and as siblings at the top of the file, and reports how much more an object costs in the
-// large scene than in the small one (1 is flat). BM_ParseChecked sets the loader's parse,
+// BM_PerObjectGrowth loads 1k and 100k objects in each iteration, in turns,
+// as children of one root and as siblings at the top of the file, and reports how much more
+// an object costs in the large scene than in the small one (1 is flat). BM_ParseChecked sets the loader's parse,
 // which checks keys and nesting, against the JSON library's bare parse of the same text.
 #include <benchmark/benchmark.h>
 
@@ -97,8 +97,8 @@ void BM_LoadScene(benchmark::State& state) {
 void BM_LoadSceneNoReferences(benchmark::State& state) {
     LoadScene(state, false);
 }
-BENCHMARK(BM_LoadScene)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSceneNoReferences)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneNoReferences)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // Seconds to load the scene and build it in one frame, then to unload it again (not counted).
 double TimeLoad(World& world, const char* name) {
@@ -113,8 +113,8 @@ double TimeLoad(World& world, const char* name) {
 
 void BM_PerObjectGrowth(benchmark::State& state) {
     const bool top = state.range(0) != 0;
-    constexpr int kSmall = 10000;
-    constexpr int kLarge = 200000;
+    constexpr int kSmall = 1000;
+    constexpr int kLarge = 100000;
     World world;
     world.MakeCurrent();
     SceneData data = InstallSceneData(world, FF_BENCH_ASSET_DIR);
@@ -133,7 +133,7 @@ void BM_PerObjectGrowth(benchmark::State& state) {
     state.counters["large_us_per_object"] = large * 1e6 / (n * kLarge);
     state.counters["growth"] = (large / kLarge) / (small / kSmall);
 }
-BENCHMARK(BM_PerObjectGrowth)->ArgName("top")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PerObjectGrowth)->ArgName("top")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The loader's parse (keys written twice, nesting) against the library's bare parse.
 void BM_ParseChecked(benchmark::State& state) {

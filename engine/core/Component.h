@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,14 @@ public:
     // original, for state the table does not copy: things the original owns.
     virtual void CopiedFrom(const Component& /*original*/) {}
 
+    // Counts components attached and freed, in every world: a system that caches what an
+    // object's components are sees from one number that no list changed.
+    [[nodiscard]] static uint32_t listChangeCount() { return listChanges_; }
+
+    ~Component() override { ++listChanges_; }
+
 private:
+    static inline uint32_t listChanges_ = 0;
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;

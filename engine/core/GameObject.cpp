@@ -28,6 +28,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
     raw->type_ = &type;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->hooks_ = hooks;
     components_.push_back(std::move(c));
+    ++Component::listChanges_;
     world_->OnComponentAdded(*raw);
     return raw;
 }

@@ -107,6 +107,7 @@ T* GameObject::AddComponent() {
     auto c = std::make_unique<T>();
     T* raw = c.get();
     const TypeInfo& type = TypeOf<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) TypeRegistry::Instance().NoteHookBatches<T>();
     type.LabelReferences(raw);
     AttachComponent(std::move(c), type, HooksOf<T>());
     return raw;

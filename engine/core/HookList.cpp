@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
 
 namespace ff {
 
@@ -19,7 +20,7 @@ void HookList::Add(Behaviour* b) {
 
 void HookList::Join(Behaviour* b) {
     auto [it, made] = groupOf_.try_emplace(&b->type(), static_cast<uint32_t>(groups_.size()));
-    if (made) groups_.emplace_back();
+    if (made) groups_.push_back({.batch = b->type().hookBatch(slot_)});
     Group& g = groups_[it->second];
     Behaviour::HookSlot& slot = b->slots_[slot_];
     slot.group = it->second;

@@ -4,10 +4,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Hooks.h"
+
 namespace ff {
 
 class Behaviour;
 class TypeInfo;
+class World;
 
 // The behaviours that take one per-frame callback, kept class by class: a walk calls one
 // class's code for all its behaviours before it moves on, so the calls stay predictable with
@@ -23,18 +26,24 @@ public:
     void Remove(Behaviour* b);
     [[nodiscard]] std::size_t size() const { return count_ + pending_.size(); }
 
+    // Each class's run through its batch when it has one, else through `each` one by one.
     template <class F>
-    void Walk(F&& f) {
+    void Walk(World& world, F&& each) {
         walking_ = true;
         // No group is made and no array grows or moves during the walk (additions wait in
         // pending_; removals write a null in place), so each start and length can be held.
-        for (Group& g : groups_) {
+        for (std::size_t k = 0; k < groups_.size(); ++k) {
+            const Group& g = groups_[k];
             Behaviour* const* items = g.items.data();
             const std::size_t n = g.items.size();
+            if (g.batch != nullptr) {
+                g.batch(items, n, world);
+                continue;
+            }
             // No software prefetch: measured over 10k behaviours of 150 classes lying where they
             // were made, asking for one a few calls ahead cost more than the hardware's own run-ahead.
             for (std::size_t i = 0; i < n; ++i)
-                if (Behaviour* b = items[i]) f(b);
+                if (Behaviour* b = items[i]) each(b);
         }
         walking_ = false;
         Settle();
@@ -46,6 +55,7 @@ private:
     struct Group {
         std::vector<Behaviour*> items;
         std::size_t holes = 0;
+        HookBatch batch = nullptr;
     };
     void Join(Behaviour* b);
     void Compact(uint32_t group);

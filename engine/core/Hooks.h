@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <type_traits>
 
 namespace ff {
@@ -63,5 +66,59 @@ constexpr uint32_t HooksOf() {
                FF_HOOK_BIT(T, OnAnimatorIK, kHookOnAnimatorIK);
     }
 }
+
+// The three per-frame callbacks kept in lists, by list slot.
+enum class FrameHook : int { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
+inline constexpr int kFrameHooks = 3;
+
+class World;
+
+// Calls one frame callback for a run of behaviours of one class, as direct calls to that
+// class's code rather than one virtual call each: the frame's walk calls it once per class.
+// Entries may be null (removed during the walk) and are read one at a time.
+using HookBatch = void (*)(Behaviour* const* items, std::size_t count, World& world);
+
+namespace detail {
+// Logs a callback's exception the way the world's guard does (World.cpp).
+void ReportHookFault(World& world, const Behaviour& where, const char* callback, const char* what);
+
+template <class T, FrameHook H>
+void RunHookBatch(Behaviour* const* items, std::size_t count, World& world) {
+    constexpr const char* kName = H == FrameHook::FixedUpdate ? "FixedUpdate"
+                                  : H == FrameHook::Update    ? "Update"
+                                                              : "LateUpdate";
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = items[i];
+        if (b == nullptr) continue;
+        T* t = static_cast<T*>(b);
+        try {
+            if constexpr (H == FrameHook::FixedUpdate) {
+                t->T::FixedUpdate();
+            } else if constexpr (H == FrameHook::Update) {
+                t->T::Update();
+            } else {
+                t->T::LateUpdate();
+            }
+        } catch (const std::exception& e) {
+            ReportHookFault(world, *b, kName, e.what());
+        } catch (...) {
+            ReportHookFault(world, *b, kName, "unknown exception");
+        }
+    }
+}
+
+// A class's batches, for the frame callbacks it overrides (hooks are public, see HooksOf).
+template <class T>
+std::array<HookBatch, kFrameHooks> HookBatchesOf() {
+    std::array<HookBatch, kFrameHooks> out{};
+    if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_abstract_v<T>) {
+        constexpr uint32_t hooks = HooksOf<T>();
+        if constexpr ((hooks & kHookFixedUpdate) != 0) out[0] = &RunHookBatch<T, FrameHook::FixedUpdate>;
+        if constexpr ((hooks & kHookUpdate) != 0) out[1] = &RunHookBatch<T, FrameHook::Update>;
+        if constexpr ((hooks & kHookLateUpdate) != 0) out[2] = &RunHookBatch<T, FrameHook::LateUpdate>;
+    }
+    return out;
+}
+}  // namespace detail
 
 }  // namespace ff

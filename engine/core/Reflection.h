@@ -153,6 +153,9 @@ public:
     [[nodiscard]] bool isStruct() const { return isStruct_; }
     [[nodiscard]] bool canCreate() const { return static_cast<bool>(create_); }
     [[nodiscard]] uint32_t hooks() const { return hooks_; }
+    // The direct call of a frame callback over a run of this class's behaviours, or nullptr
+    // (then each is called through its virtual).
+    [[nodiscard]] HookBatch hookBatch(int slot) const { return hookBatches_[static_cast<std::size_t>(slot)]; }
 
     // Own fields only; FindField and ForEachField also see the bases'.
     [[nodiscard]] const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -194,6 +197,7 @@ private:
     bool isStruct_ = false;
     bool isAsset_ = false;
     uint32_t hooks_ = 0;
+    std::array<HookBatch, kFrameHooks> hookBatches_{};
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::function<std::unique_ptr<Component>()> create_;
@@ -219,6 +223,12 @@ public:
 
     template <class T>
     void Register();
+    // Gives a class added by code without being registered its frame-callback batches.
+    template <class T>
+    void NoteHookBatches() {
+        TypeInfo& info = Get<T>();
+        if (!info.registered_) info.hookBatches_ = detail::HookBatchesOf<T>();
+    }
 
     // Keeps a string alive for the program's life (labels, names).
     const char* Intern(std::string s);
@@ -520,6 +530,7 @@ void TypeRegistry::Register() {
     if constexpr (std::is_base_of_v<Component, T>) {
         info.isComponent_ = true;
         info.hooks_ = HooksOf<T>();
+        info.hookBatches_ = detail::HookBatchesOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.create_ = [] { return std::unique_ptr<Component>(new T()); };
     }

@@ -98,7 +98,7 @@ void World::Step(double seconds) {
     RunStarts();
 
     while (time_.NextFixedStep()) {
-        fixedList_.Walk([this](Behaviour* b) { Guard(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+        fixedList_.Walk(*this, [this](Behaviour* b) { Guard(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
         ForEachSystem(fixedSystems_, [this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime()); });
     }
     time_.EndFixedSteps();
@@ -106,12 +106,12 @@ void World::Step(double seconds) {
     input_.BeginFrame(time_.unscaledDeltaTime());
     pointerObjects_.Dispatch(*this, input_);
 
-    updateList_.Walk([this](Behaviour* b) { Guard(b, "Update", [b] { b->Update(); }); });
+    updateList_.Walk(*this, [this](Behaviour* b) { Guard(b, "Update", [b] { b->Update(); }); });
 
     scheduler_.RunDue();
     ForEachSystem(routineSystems_, [](WorldSystem& s) { s.AfterRoutines(); });
 
-    lateList_.Walk([this](Behaviour* b) { Guard(b, "LateUpdate", [b] { b->LateUpdate(); }); });
+    lateList_.Walk(*this, [this](Behaviour* b) { Guard(b, "LateUpdate", [b] { b->LateUpdate(); }); });
     ForEachSystem(lateSystems_, [](WorldSystem& s) { s.AfterLateUpdate(); });
 
     FlushDestroyed();
@@ -281,6 +281,10 @@ namespace {
 constexpr int64_t kFaultWindowUs = 5'000'000;
 constexpr int64_t kFaultSweepUs = 1'000'000;
 }  // namespace
+
+void detail::ReportHookFault(World& world, const Behaviour& where, const char* callback, const char* what) {
+    world.ReportException(&where, callback, what);
+}
 
 void World::ReportException(const Component* where, const char* callback, const char* what) {
     // Keyed by the behaviour's address too; the Ref tells a new behaviour at an old address.

@@ -76,7 +76,8 @@ struct WorldOptions {
 //     them; one that is switched off and on again joins at the end of its class;
 //   - classes run one after the other, all of a class's behaviours together, each class at the
 //     place where its first behaviour joined in this world (it keeps that place for the world's
-//     life, through scene loads);
+//     life, through scene loads); a class's run calls its code directly, not through a virtual
+//     call per behaviour (HookBatch);
 //   - nothing more: which of two classes runs first depends on which joined first. A behaviour
 //     that needs another's work of the same frame reads it a phase later (in LateUpdate).
 // Awake, OnEnable and Start keep the scene's order (parent before child), whatever the class.

@@ -100,9 +100,13 @@ float WrapDegrees(double deg) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     const double hx = x * kDeg2RadD * 0.5, hy = y * kDeg2RadD * 0.5, hz = z * kDeg2RadD * 0.5;
-    const QuatD qx{std::sin(hx), 0.0, 0.0, std::cos(hx)};
-    const QuatD qy{0.0, std::sin(hy), 0.0, std::cos(hy)};
-    const QuatD qz{0.0, 0.0, std::sin(hz), std::cos(hz)};
+    // Turns about one axis are the common case: a zero angle skips its sine and cosine, with
+    // the very numbers they give (the sine keeps the zero's sign).
+    auto sin = [](double h) { return h == 0 ? h : std::sin(h); };
+    auto cos = [](double h) { return h == 0 ? 1.0 : std::cos(h); };
+    const QuatD qx{sin(hx), 0.0, 0.0, cos(hx)};
+    const QuatD qy{0.0, sin(hy), 0.0, cos(hy)};
+    const QuatD qz{0.0, 0.0, sin(hz), cos(hz)};
     return ToF(Mul(Mul(qy, qx), qz));
 }
 

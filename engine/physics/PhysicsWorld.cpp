@@ -81,6 +81,7 @@ void PhysicsWorld::FixedStep(float dt) {
     auto micros = [](auto d) { return std::chrono::duration<double, std::micro>(d).count(); };
     stats_.totalMicros = micros(t3 - t0);
     stats_.engineMicros = micros(t1 - t0) + micros(t3 - t2);
+    ++stats_.steps;
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {

@@ -56,6 +56,7 @@ public:
     struct StepStats {
         double totalMicros = 0;
         double engineMicros = 0;
+        uint64_t steps = 0;  // fixed steps taken so far
     };
     [[nodiscard]] const StepStats& lastStepStats() const { return stats_; }
 

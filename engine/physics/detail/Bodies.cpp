@@ -52,6 +52,7 @@ void PhysicsWorld::Impl::FinishRebuild(BodyRec& b, Transform& t, const btTransfo
     b.ccd = -1;
     b.written = t.position();
     b.writtenRot = t.rotation();
+    b.writtenChanges = t.changeCount();
     b.hasWritten = true;
     ApplySettings(b, b.dragDt > 0 ? b.dragDt : 0.02f);  // puts it in the world when it has a shape
 }
@@ -146,7 +147,9 @@ void PhysicsWorld::Impl::SyncBefore(float dt) {
     for (BodyRec& b : bodies) {
         Rigidbody& rb = *b.rb;
         Transform& t = rb.transform();
-        if (!FinitePose(t.position(), t.rotation())) {
+        // Nothing moved the transform since the step wrote it: the pose is that one.
+        const bool untouched = b.hasWritten && t.changeCount() == b.writtenChanges;
+        if (!untouched && !FinitePose(t.position(), t.rotation())) {
             owner.world_.log().Warning(rb.DebugName() + ": its pose is not finite; put back where it was");
             if (b.hasWritten) t.SetPositionAndRotation(b.written, b.writtenRot);
             if (!FinitePose(t.position(), t.rotation()))
@@ -166,13 +169,15 @@ void PhysicsWorld::Impl::SyncBefore(float dt) {
             b.preVelocity = rb.velocity;
             continue;
         }
-        const Vector3 p = t.position();
-        const Quaternion q = t.rotation();
-        if (!b.hasWritten || !(p == b.written) || !(q == b.writtenRot)) {
-            body.setWorldTransform(Pose(p, q));
-            body.setInterpolationWorldTransform(Pose(p, q));
-            body.activate(true);
-            if (b.inWorld) dynamics.updateSingleAabb(&body);
+        if (!untouched) {
+            const Vector3 p = t.position();
+            const Quaternion q = t.rotation();
+            if (!b.hasWritten || !(p == b.written) || !(q == b.writtenRot)) {
+                body.setWorldTransform(Pose(p, q));
+                body.setInterpolationWorldTransform(Pose(p, q));
+                body.activate(true);
+                if (b.inWorld) dynamics.updateSingleAabb(&body);
+            }
         }
         if (!IsFinite(rb.velocity)) {
             owner.world_.log().Warning(rb.DebugName() + ": velocity is not finite; set to zero");
@@ -224,6 +229,13 @@ void PhysicsWorld::Impl::SyncAfter(float dt) {
             rb.force_ = Vector3::zero;
             rb.velocity = v;
             t.SetPosition(t.position() + v * dt);
+        } else if (rb.sleeping_ && b.hasWritten && b.body->getActivationState() == ISLAND_SLEEPING) {
+            // Slept through the step: Bullet did not move it, and nothing moved its transform
+            // (that would have woken it), so its pose needs no reading back.
+            rb.velocity = FromBt(b.body->getLinearVelocity());
+            rb.angularVelocity = FromBt(b.body->getAngularVelocity());
+            b.lastVelocity = rb.velocity;
+            b.lastAngular = rb.angularVelocity;
         } else {
             const btRigidBody& body = *b.body;
             rb.sleeping_ = !body.isActive();
@@ -256,8 +268,11 @@ void PhysicsWorld::Impl::SyncAfter(float dt) {
             b.lastVelocity = rb.velocity;
             b.lastAngular = rb.angularVelocity;
         }
-        b.written = t.position();
-        b.writtenRot = t.rotation();
+        if (!b.hasWritten || t.changeCount() != b.writtenChanges) {
+            b.written = t.position();
+            b.writtenRot = t.rotation();
+            b.writtenChanges = t.changeCount();
+        }
         b.hasWritten = true;
         rb.currentPosition_ = b.written;
         rb.currentRotation_ = b.writtenRot;
@@ -279,6 +294,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserIndex(slot);
+    b.body->setUserIndex3(-1);  // no collider yet (SingleSlot)
     b.body->setUserIndex2(kObjBody);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);  // each body keeps its own
     b.body->setSleepingThresholds(0.1f, 0.1f);

@@ -236,41 +236,30 @@ void PhysicsWorld::Impl::GatherContacts(float dt) {
 }
 
 // Every hook overridden by a behaviour on the collider's object or on its body's object.
-// Worked out again only when one of those component lists changed.
+// Worked out again only when some component anywhere was attached or freed, or the collider
+// was placed again (which is how its carrying body changes).
 uint32_t PhysicsWorld::Impl::ReceiverHooks(int slot) {
-    ColliderRec& r = Rec(slot);
-    if (r.hooksStep == stepCount) return r.hooks;
-    r.hooksStep = stepCount;
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= hookCache.size()) hookCache.resize(std::max<std::size_t>(index + 1, colliders.slotCount()));
+    HookCache& cache = hookCache[index];
+    const uint32_t lists = Component::listChangeCount();
+    if ((cache.hooks & kHookKnown) != 0 && cache.lists == lists) return cache.hooks & ~kHookKnown;
+    const ColliderRec& r = Rec(slot);
     const GameObject* own = &r.collider->gameObject();
     const GameObject* carrier = nullptr;
     if (r.body >= 0 && Body(r.body).rb != nullptr) carrier = &Body(r.body).rb->gameObject();
     if (carrier == own) carrier = nullptr;
-    // Each component's address and class: a component freed and another made at the same
-    // address between two steps is still seen when its class differs.
-    uint64_t from = 1469598103934665603ull;
-    auto mix = [&from](const void* p) {
-        from = (from ^ static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(p))) * 1099511628211ull;
-    };
-    for (const GameObject* go : {own, carrier}) {
-        mix(go);
-        if (go == nullptr) continue;
-        for (const auto& comp : go->components()) {
-            mix(comp.get());
-            mix(&comp->type());
-        }
-    }
-    if (from == r.hooksFrom) return r.hooks;
-    r.hooksFrom = from;
-    r.hooks = 0;
+    uint32_t hooks = 0;
     for (const GameObject* go : {own, carrier}) {
         if (go == nullptr) continue;
         for (const auto& comp : go->components())
             if (const auto* b = dynamic_cast<const Behaviour*>(comp.get()))
                 for (Hook h : {kHookOnTriggerEnter, kHookOnTriggerExit, kHookOnTriggerStay,
                                kHookOnCollisionEnter, kHookOnCollisionExit})
-                    if (b->HasHook(h)) r.hooks |= h;
+                    if (b->HasHook(h)) hooks |= h;
     }
-    return r.hooks;
+    cache = {lists, hooks | kHookKnown};
+    return hooks;
 }
 
 void PhysicsWorld::Impl::DiffTouches() {

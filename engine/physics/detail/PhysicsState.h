@@ -135,11 +135,6 @@ struct ColliderRec {
     } settings;
     std::vector<MoveHit> moveHits;  // controllers: what Move touched since the last step
     bool moved = false;
-    // The hooks the behaviours that hear this collider override, and a print of what they
-    // were worked out from (the component lists of its object and its body's object).
-    uint32_t hooks = 0;
-    uint64_t hooksFrom = 0;
-    uint32_t hooksStep = 0;  // the step they were last checked in
     bool offWorld = false;   // left out for a pose that is not finite
 };
 
@@ -163,6 +158,7 @@ struct BodyRec {
     Vector3 gravity{0, 1e30f, 0};
     Vector3 written;  // the pose written to the transform after the last step
     Quaternion writtenRot;
+    uint32_t writtenChanges = 0;  // the transform's change count then: unchanged, the pose stands
     bool hasWritten = false;
     Vector3 lastVelocity;  // as read back after the last step
     Vector3 lastAngular;
@@ -254,13 +250,34 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    // Bullet predicts every body's motion each step, asleep or not; a sleeping body has no
+    // velocity, so its prediction is where it stands, and waking it predicts it afresh.
+    struct Dynamics : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar timeStep) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    };
+    Dynamics dynamics;
     Filter filter;
 
     SlotList<ColliderRec> colliders;
     SlotList<BodyRec> bodies;
     SlotList<JointRec> joints;
     std::vector<int> pending;
+    // Per collider slot: the hooks its listeners override and the component-list count they
+    // were worked out at. Kept apart from the records so the contact walk reads a small array.
+    struct HookCache {
+        uint32_t lists = 0;
+        uint32_t hooks = 0;  // kHookKnown set once worked out
+    };
+    static constexpr uint32_t kHookKnown = 1u << 31;
+    std::vector<HookCache> hookCache;
     // Colliders looked at every step: all but the statics, which are looked at only after a
     // watched transform moved or a collider's settings were written (the counts below).
     std::vector<int> followed;
@@ -320,10 +337,13 @@ struct PhysicsWorld::Impl {
     }
 
     // The one collider an object stands for: a collider's own object or a body with one collider.
-    [[nodiscard]] int SingleSlot(const btCollisionObject& o) const {
-        if (o.getUserIndex2() == detail::kObjCollider) return o.getUserIndex();
-        const BodyRec& b = Body(o.getUserIndex());
-        return b.children.size() == 1 ? b.children[0] : -1;
+    // A body's object keeps its one collider's slot (-1 for none or several) beside its own
+    // slot, so a contact's sides are known without visiting the body's record.
+    [[nodiscard]] static int SingleSlot(const btCollisionObject& o) {
+        return o.getUserIndex2() == detail::kObjCollider ? o.getUserIndex() : o.getUserIndex3();
+    }
+    static void NoteChildren(BodyRec& b) {
+        b.body->setUserIndex3(b.children.size() == 1 ? b.children[0] : -1);
     }
 
     [[nodiscard]] static bool IsDynamicBody(const btCollisionObject& o) {
@@ -369,6 +389,9 @@ struct PhysicsWorld::Impl {
     void RefreshShapes();
     void RefreshShape(int slot);
     void FollowTransform(ColliderRec& r);
+    // Bodies asleep against a static that goes, moves or changes wake, or they would hang on
+    // where it was.
+    void WakeBodiesAround(const btCollisionObject& object);
 
     // ---------------------------------------------------------------- Bodies.cpp: bodies, the step
 
@@ -395,6 +418,10 @@ struct PhysicsWorld::Impl {
     [[nodiscard]] Vector3 PreVelocity(const btCollisionObject& o) const;
     void GatherContacts(float dt);
     uint32_t ReceiverHooks(int slot);
+    // Forgets the collider's hooks, for when what carries it changes.
+    void ForgetHooks(int slot) {
+        if (static_cast<std::size_t>(slot) < hookCache.size()) hookCache[static_cast<std::size_t>(slot)] = {};
+    }
     bool AnyHook(int slot, uint32_t hooks) { return (ReceiverHooks(slot) & hooks) != 0; }
     void DiffTouches();
     [[nodiscard]] Vector3 VelocityOf(const Collider& c) const;

@@ -135,11 +135,13 @@ void PhysicsWorld::Impl::ReportBadSize(const Collider& c) const {
 
 void PhysicsWorld::Impl::Unplace(int slot) {
     ColliderRec& r = Rec(slot);
+    ForgetHooks(slot);
     switch (r.placement) {
         case Placement::None:
             break;
         case Placement::Static:
             if (!r.collider->destroying_) r.collider->transform().RemoveWatcher();
+            WakeBodiesAround(*r.object);
             dynamics.removeCollisionObject(r.object.get());
             break;
         case Placement::Controller:
@@ -162,6 +164,7 @@ void PhysicsWorld::Impl::Unplace(int slot) {
                 b.compound->removeChildShape(r.shape.get());
             }
             b.children.erase(std::remove(b.children.begin(), b.children.end(), slot), b.children.end());
+            NoteChildren(b);
             b.dirty = true;
             break;
         }
@@ -182,6 +185,7 @@ void PhysicsWorld::Impl::MarkPending(int slot) {
 
 void PhysicsWorld::Impl::Place(int slot) {
     ColliderRec& r = Rec(slot);
+    ForgetHooks(slot);
     Collider& c = *r.collider;
     r.key = KeyOf(c, r.controller);
     if (r.key.kind < 0) return;  // a collider class this world has no shape for
@@ -206,6 +210,7 @@ void PhysicsWorld::Impl::Place(int slot) {
         r.body = rb->slot_;
         BodyRec& b = Body(r.body);
         b.children.push_back(slot);
+        NoteChildren(b);
         b.dirty = true;
         return;
     }
@@ -234,6 +239,9 @@ void PhysicsWorld::Impl::Place(int slot) {
     } else {
         r.placement = Placement::Static;
         flags = btCollisionObject::CF_STATIC_OBJECT;
+        // Asleep like the world's own static bodies: a resting body on it then costs no
+        // contact test until something wakes it.
+        if (!r.key.trigger) object->setActivationState(ISLAND_SLEEPING);
         c.transform().AddWatcher();
         followedStale = true;
     }
@@ -319,9 +327,30 @@ void PhysicsWorld::Impl::FollowTransform(ColliderRec& r) {
     if ((p == r.pos && q == r.rot) || !FinitePose(p, q)) return;
     r.pos = p;
     r.rot = q;
+    const bool isStatic = r.placement == Placement::Static;
+    if (isStatic) WakeBodiesAround(*r.object);
     r.object->setWorldTransform(Pose(p, q));
     r.object->setInterpolationWorldTransform(Pose(p, q));
-    if (r.placement == Placement::Static) dynamics.updateSingleAabb(r.object.get());
+    if (isStatic) {
+        dynamics.updateSingleAabb(r.object.get());
+        WakeBodiesAround(*r.object);
+    }
+}
+
+void PhysicsWorld::Impl::WakeBodiesAround(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            // Falling asleep counts too: it would sleep at the end of this step.
+            if (other != nullptr && other->getUserIndex2() == kObjBody) other->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btScalar reach = 0.05f;  // past the shapes' margins and contact threshold
+    const btVector3 margin(reach, reach, reach);
+    broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -334,6 +363,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.transform = &collider.transform();
     r.id = I.nextId++;
     collider.slot_ = slot;
+    I.ForgetHooks(slot);  // the slot's last collider may have had other listeners
     I.MarkPending(slot);
     I.followedStale = true;
 }

@@ -210,6 +210,29 @@ TEST(Lifecycle, RemovalDuringWalkSkipsTheRemovedOne) {
     w.Step();
 }
 
+// A class's behaviours are called straight, one class at a time; a switch-off within the
+// class's own run still skips the one switched off.
+class SwitchesOffNext : public Behaviour {
+public:
+    Behaviour* next = nullptr;
+    void Update() override {
+        Trace().push_back(name());
+        if (next != nullptr) next->SetEnabled(false);
+    }
+};
+
+TEST(Lifecycle, SwitchingOffOneOfTheSameClassMidRunSkipsIt) {
+    test::CoreWorld w;
+    auto* a = w.world.CreateGameObject("a")->AddComponent<SwitchesOffNext>();
+    auto* b = w.world.CreateGameObject("b")->AddComponent<SwitchesOffNext>();
+    w.world.CreateGameObject("c")->AddComponent<SwitchesOffNext>();
+    a->next = b;
+    w.Step(0.01);
+    Trace().clear();
+    w.Step(0.01);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"a", "c"}));
+}
+
 class NeedsTarget : public Behaviour {
     FF_CLASS(NeedsTarget, Behaviour)
 public:

@@ -294,6 +294,40 @@ TEST(Rigidbody, StaticColliderMovedByCodeIsHonoured) {
     EXPECT_NEAR(ball->transform().position().y, -2.5f, 0.05f);
 }
 
+// A body asleep on a static floor costs the solver nothing, but is still on the floor: it
+// keeps its contact, and it falls or follows when the floor goes or moves.
+TEST(Rigidbody, ABodyAsleepOnTheFloorKeepsItsContactAndWakesWhenTheFloorChanges) {
+    enum class Then { Stay, DestroyFloor, MoveFloor, DisableFloor };
+    for (const Then then : {Then::Stay, Then::DestroyFloor, Then::MoveFloor, Then::DisableFloor}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        PhysicsFixture f;
+        BoxCollider* floor = f.Floor(0);
+        Rigidbody* box = f.Box("Crate", {0, 0.5f, 0}, {1, 1, 1})->gameObject().AddComponent<Rigidbody>();
+        f.Steps(200);
+        ASSERT_TRUE(box->isSleeping());
+        // A listener added while it sleeps still hears what happens to it.
+        auto* probe = box->gameObject().AddComponent<test::PhysProbe>();
+        const Vector3 rest = box->transform().position();
+        switch (then) {
+            case Then::Stay: break;
+            case Then::DestroyFloor: Destroy(&floor->gameObject()); break;
+            case Then::MoveFloor: floor->transform().SetPosition({0, -3.5f, 0}); break;
+            case Then::DisableFloor: floor->SetEnabled(false); break;
+        }
+        f.Steps(100);
+        if (then == Then::Stay) {
+            EXPECT_TRUE(box->isSleeping());
+            EXPECT_EQ(box->transform().position(), rest);
+            EXPECT_EQ(probe->events, (std::vector<std::string>{"CollisionEnter:Floor"}));
+        } else if (then == Then::MoveFloor) {
+            EXPECT_NEAR(box->transform().position().y, -2.5f, 0.05f);
+        } else {
+            EXPECT_LT(box->transform().position().y, -5.0f);
+            EXPECT_EQ(probe->Count("CollisionExit:Floor"), 0);  // a collider gone sends none
+        }
+    }
+}
+
 // A static collider changes with its parent: moved, then scaled (its shape is built again).
 TEST(Rigidbody, StaticColliderFollowsItsParent) {
     PhysicsFixture f;
