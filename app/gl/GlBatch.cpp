@@ -6,29 +6,29 @@
 namespace ff::app {
 
 GlBatch::~GlBatch() {
-    if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
-    if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+    if (vbos_[0] != 0) glDeleteBuffers(kBuffers, vbos_);
+    if (vaos_[0] != 0) glDeleteVertexArrays(kBuffers, vaos_);
 }
 
 void GlBatch::Init(const GlProgram& flat) {
     program_ = &flat;
     matrixUniform_ = flat.Uniform("uMatrix");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glGenVertexArrays(kBuffers, vaos_);
+    glGenBuffers(kBuffers, vbos_);
+    for (int i = 0; i < kBuffers; ++i) {
+        glBindVertexArray(vaos_[i]);
+        glBindBuffer(GL_ARRAY_BUFFER, vbos_[i]);
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    }
     glBindVertexArray(0);
     vertices_.reserve(4096);
+    runs_.reserve(64);
 }
 
 void GlBatch::Begin(const Matrix4x4& matrix, GLenum primitive) {
@@ -49,7 +49,7 @@ void GlBatch::Use(GLuint texture) {
         return;
     }
     if (texture == texture_) return;
-    Flush();
+    EndRun();
     texture_ = texture;
 }
 
@@ -83,21 +83,31 @@ void GlBatch::Line(const Vector3& from, const Vector3& to, const Color& color) {
     Push(to, {0, 0}, color);
 }
 
+void GlBatch::EndRun() {
+    if (vertices_.size() > runStart_)
+        runs_.push_back({texture_, static_cast<GLint>(runStart_), static_cast<GLsizei>(vertices_.size() - runStart_)});
+    runStart_ = vertices_.size();
+}
+
 void GlBatch::Flush() {
-    if (vertices_.empty()) return;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-    if (bytes > capacity_) {
-        capacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
+    EndRun();
+    if (!runs_.empty()) {
+        const int slot = next_;
+        next_ = (next_ + 1) % kBuffers;
+        glBindVertexArray(vaos_[slot]);
+        glBindBuffer(GL_ARRAY_BUFFER, vbos_[slot]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Run& run : runs_) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glDrawArrays(primitive_, run.first, run.count);
+        }
+        glBindVertexArray(0);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glDrawArrays(primitive_, 0, static_cast<GLsizei>(vertices_.size()));
-    glBindVertexArray(0);
     vertices_.clear();
+    runs_.clear();
+    runStart_ = 0;
 }
 
 }  // namespace ff::app

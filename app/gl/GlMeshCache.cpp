@@ -1,5 +1,6 @@
 #include "app/gl/GlMeshCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ff::app {
@@ -74,6 +75,61 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(triangles.size());
+    Vector3 lo = vertices.front(), hi = vertices.front();
+    for (const Vector3& v : vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    gpu.local = Bounds::FromMinMax(lo, hi);
+    Classify(vertices, triangles, gpu);
+}
+
+// Convex: every vertex lies on one side (the same for all) of each triangle's plane, within a
+// ten-thousandth of the mesh's size; flat: every vertex lies in the first triangle's plane and
+// every triangle winds the same way. Meshes too big to check cheaply count as neither.
+void GlMeshCache::Classify(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& triangles, Gpu& gpu) {
+    gpu.convex = gpu.flat = false;
+    constexpr std::size_t kMaxWork = 4'000'000;
+    if (vertices.size() * (triangles.size() / 3) > kMaxWork) return;
+    const float tolerance = gpu.local.size().magnitude() * 1e-4f;
+    int side = 0;
+    bool flat = true;
+    bool first = true;
+    Vector3 firstNormal;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const Vector3& a = vertices[triangles[i]];
+        const Vector3& b = vertices[triangles[i + 1]];
+        const Vector3& c = vertices[triangles[i + 2]];
+        const Vector3 normal = Vector3::Cross(b - a, c - a);
+        const float length = normal.magnitude();
+        if (!(length > 1e-12f)) continue;
+        const Vector3 n = normal / length;
+        if (first) {
+            first = false;
+            firstNormal = n;
+            gpu.face[0] = a;
+            gpu.face[1] = b;
+            gpu.face[2] = c;
+        } else if (Vector3::Dot(n, firstNormal) <= 0) {
+            flat = false;
+        }
+        float low = 0, high = 0;
+        for (const Vector3& v : vertices) {
+            const float d = Vector3::Dot(v - a, n);
+            low = std::min(low, d);
+            high = std::max(high, d);
+        }
+        const int faceSide = high > tolerance ? (low < -tolerance ? 2 : 1) : (low < -tolerance ? -1 : 0);
+        if (faceSide == 2) return;  // vertices on both sides: not convex
+        if (faceSide != 0) {
+            flat = false;
+            if (side != 0 && side != faceSide) return;
+            side = faceSide;
+        }
+    }
+    if (first) return;  // no triangle with an area
+    gpu.convex = true;
+    gpu.flat = flat;
 }
 
 void GlMeshCache::Free(Gpu& gpu) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Mesh.h"
 
 namespace ff::app {
@@ -21,6 +22,10 @@ public:
         GLuint vbo = 0;
         GLuint ibo = 0;
         GLsizei indexCount = 0;
+        Bounds local;         // the box around the uploaded vertices
+        bool convex = false;  // cannot hide any of its own outside from a light
+        bool flat = false;    // every vertex in one plane, every triangle wound the same way
+        Vector3 face[3];      // a triangle with an area (of a flat mesh: how all of them wind)
     };
 
     GlMeshCache() = default;
@@ -52,6 +57,7 @@ private:
     static Key KeyOf(const Mesh& mesh);
     void Upload(Entry& entry, const Mesh& mesh);
     static void Free(Gpu& gpu);
+    static void Classify(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& triangles, Gpu& gpu);
 
     std::unordered_map<const Mesh*, Entry> entries_;
     std::vector<float> scratch_;

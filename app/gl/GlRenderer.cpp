@@ -13,6 +13,7 @@
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShaderSources.h"
 #include "app/gl/GlShadowMap.h"
+#include "app/gl/GlShadowReach.h"
 #include "app/gl/GlSky.h"
 #include "app/gl/GlTextCache.h"
 #include "app/gl/GlTextureCache.h"
@@ -90,6 +91,10 @@ struct DrawItem {
     float emissionColor[3] = {0, 0, 0};  // "_EmissionColor", added to the light
     Vector3 centre;     // of the world box around what is drawn
     float radius = 0;   // of that box
+    Bounds box;         // the world box around the GL copy, for what the camera and the sun reach
+    bool seen = true;   // on screen, as far as the box tells
+    bool caster = false;  // drawn into the sun's shadow map
+    GlShadowReach::Result shade;  // how the sun's shadows are read
     int queue = 2000;
     int order = 0;
     float distance = 0;
@@ -109,17 +114,22 @@ struct Halo {
 struct GlRenderer::Impl {
     bool ready = false;
     bool es = false;
-    GlProgram surface;
+    // Surfaces that shadows may reach, and those none reaches (no lookups in the map).
+    struct Surface {
+        GlProgram program;
+        GLint model, viewProjection, normalMatrix, uvTransform, color, lit, ambient, lightCount,
+            lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, mainTex, emission;
+        GLint sunIndex, shadowMatrix, shadowMap, shadow, emissionColor;
+        [[nodiscard]] bool Build(const char* name, const char* litPart, bool es, std::string& error);
+    };
+    Surface shadowed;
+    Surface plain;
+    GlShadowReach shadowReach;
     GlProgram flat;
     GlProgram imagePass;
     GlShadowMap shadow;
     GlSky sky;
     GlDepthFog depthFog;
-    struct {
-        GLint model, viewProjection, normalMatrix, uvTransform, color, lit, ambient, lightCount,
-            lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, mainTex, emission;
-        GLint sunIndex, shadowMatrix, shadowMap, shadow, emissionColor;
-    } su{};
     struct {
         GLint mainTex, passTex, color, uvTransform;
     } pu{};
@@ -170,9 +180,12 @@ struct GlRenderer::Impl {
     void DrawScene(World& world, Camera& camera, int width, int height, const RenderOptions& options);
     // The frame's sun and whether it casts shadows, and the sky, from the scene settings.
     void ReadFrameLook(World& world, const Camera& camera, const RenderOptions& options);
+    void MarkCasters();
     void DrawShadowMap();
     [[nodiscard]] bool WantsDepthScene(const Camera& camera) const;
     void SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye);
+    // Which surfaces are on screen and how each reads the sun's shadows.
+    void PlanSurfaces(const Matrix4x4& viewProjection, int width, int height);
     void DrawItems(const std::vector<DrawItem>& items);
     void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     void CollectHalos(const RenderOptions& options);
@@ -191,26 +204,11 @@ bool GlRenderer::Impl::Init(std::string& error) {
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
-    if (!surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, es, error) ||
+    if (!shadowed.Build("surface", shaders::kShadowedLit, es, error) ||
+        !plain.Build("unshadowed surface", shaders::kUnshadowedLit, es, error) ||
         !flat.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, es, error) ||
         !imagePass.Build("image pass", shaders::kImagePassVertex, shaders::kImagePassFragment, es, error))
         return false;
-    su.model = surface.Uniform("uModel");
-    su.viewProjection = surface.Uniform("uViewProjection");
-    su.normalMatrix = surface.Uniform("uNormalMatrix");
-    su.uvTransform = surface.Uniform("uUvTransform");
-    su.color = surface.Uniform("uColor");
-    su.lit = surface.Uniform("uLit");
-    su.ambient = surface.Uniform("uAmbient");
-    su.lightCount = surface.Uniform("uLightCount");
-    su.lightPosition = surface.Uniform("uLightPosition");
-    su.lightColor = surface.Uniform("uLightColor");
-    su.lightSpot = surface.Uniform("uLightSpot");
-    su.cameraPosition = surface.Uniform("uCameraPosition");
-    su.fog = surface.Uniform("uFog");
-    su.fogColor = surface.Uniform("uFogColor");
-    su.mainTex = surface.Uniform("uMainTex");
-    su.emission = surface.Uniform("uEmission");
     pu.mainTex = imagePass.Uniform("uMainTex");
     pu.passTex = imagePass.Uniform("uPassTex");
     pu.color = imagePass.Uniform("uColor");
@@ -226,16 +224,36 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
-bool GlRenderer::Impl::InitPasses(std::string& error) {
-    if (!shadow.Init(es, error) || !sky.Init(es, error) ||
-        !depthFog.Init(shaders::kImagePassVertex, es, error))
-        return false;
-    su.sunIndex = surface.Uniform("uSunIndex");
-    su.shadowMatrix = surface.Uniform("uShadowMatrix");
-    su.shadowMap = surface.Uniform("uShadowMap");
-    su.shadow = surface.Uniform("uShadow");
-    su.emissionColor = surface.Uniform("uEmissionColor");
+bool GlRenderer::Impl::Surface::Build(const char* name, const char* litPart, bool es, std::string& error) {
+    const std::string fragment =
+        std::string(shaders::kSurfaceFragmentHead) + litPart + shaders::kSurfaceFragmentMain;
+    if (!program.Build(name, shaders::kSurfaceVertex, fragment, es, error)) return false;
+    model = program.Uniform("uModel");
+    viewProjection = program.Uniform("uViewProjection");
+    normalMatrix = program.Uniform("uNormalMatrix");
+    uvTransform = program.Uniform("uUvTransform");
+    color = program.Uniform("uColor");
+    lit = program.Uniform("uLit");
+    ambient = program.Uniform("uAmbient");
+    lightCount = program.Uniform("uLightCount");
+    lightPosition = program.Uniform("uLightPosition");
+    lightColor = program.Uniform("uLightColor");
+    lightSpot = program.Uniform("uLightSpot");
+    cameraPosition = program.Uniform("uCameraPosition");
+    fog = program.Uniform("uFog");
+    fogColor = program.Uniform("uFogColor");
+    mainTex = program.Uniform("uMainTex");
+    emission = program.Uniform("uEmission");
+    sunIndex = program.Uniform("uSunIndex");
+    shadowMatrix = program.Uniform("uShadowMatrix");
+    shadowMap = program.Uniform("uShadowMap");
+    shadow = program.Uniform("uShadow");
+    emissionColor = program.Uniform("uEmissionColor");
     return true;
+}
+
+bool GlRenderer::Impl::InitPasses(std::string& error) {
+    return shadow.Init(es, error) && sky.Init(es, error) && depthFog.Init(shaders::kImagePassVertex, es, error);
 }
 
 // A white round dot whose alpha is `fade` of the distance from its middle (0) to its rim (1),
@@ -370,6 +388,7 @@ void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye)
     const Bounds box = renderer.bounds();
     item.centre = box.center;
     item.radius = box.extents.magnitude();
+    item.box = GlShadowReach::WorldBox(item.gpu->local, item.model);
     const Vector3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
     item.distance = (centre - eye).sqrMagnitude();
     // A surface faded below full alpha blends with what is behind it, whatever its queue.
@@ -381,15 +400,8 @@ void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye)
 
 void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye) {
     const SceneRenderSettings& settings = world.GetSystem<SceneRenderSettings>();
-    glUseProgram(surface.id());
-    glUniform1i(su.mainTex, 0);
-    glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform3f(su.cameraPosition, eye.x, eye.y, eye.z);
-    glUniform3f(su.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
     float fogMode = 0;
     if (settings.fog) fogMode = static_cast<float>(static_cast<int>(settings.fogMode));
-    glUniform4f(su.fog, fogMode, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
-    glUniform3f(su.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
 
     // The brightest few lights (sorted by ReadFrameLook), directional ones taking their place
     // like any other.
@@ -425,17 +437,47 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
         if (light == sun) sunIndex = count;
         ++count;
     }
-    glUniform1i(su.lightCount, count);
-    glUniform1i(su.sunIndex, sunIndex);
-    glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, shadow.shadowMatrix().m);
-    glUniform1i(su.shadowMap, 1);
-    glUniform3f(su.shadow, sunIndex >= 0 ? 1.0f : 0.0f, GlShadowMap::texel(), kShadowBias);
+    for (const Surface* program : {&shadowed, &plain}) {
+        const Surface& su = *program;
+        glUseProgram(su.program.id());
+        glUniform1i(su.mainTex, 0);
+        glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform3f(su.cameraPosition, eye.x, eye.y, eye.z);
+        glUniform3f(su.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        glUniform4f(su.fog, fogMode, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+        glUniform3f(su.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+        glUniform1i(su.lightCount, count);
+        glUniform1i(su.sunIndex, sunIndex);
+        glUniformMatrix4fv(su.shadowMatrix, 1, GL_FALSE, shadow.shadowMatrix().m);
+        glUniform1i(su.shadowMap, 1);
+        glUniform3f(su.shadow, sunIndex >= 0 ? 1.0f : 0.0f, GlShadowMap::texel(), kShadowBias);
+        glUniform4fv(su.lightPosition, kMaxLights, position);
+        glUniform4fv(su.lightColor, kMaxLights, colour);
+        glUniform4fv(su.lightSpot, kMaxLights, spot);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow.texture());
     glActiveTexture(GL_TEXTURE0);
-    glUniform4fv(su.lightPosition, kMaxLights, position);
-    glUniform4fv(su.lightColor, kMaxLights, colour);
-    glUniform4fv(su.lightSpot, kMaxLights, spot);
+}
+
+void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, int width, int height) {
+    shadowReach.Begin(sun != nullptr ? sun->transform().forward() : Vector3::down, shadow.depthSpan(),
+                shadow.texelSize() * 2.5f, viewProjection, width, height);
+    if (sun != nullptr)
+        for (std::size_t i = 0; i < opaque.size(); ++i)
+            if (opaque[i].caster) shadowReach.AddCaster(static_cast<int>(i), opaque[i].box);
+    for (std::vector<DrawItem>* list : {&opaque, &transparent}) {
+        const bool isOpaque = list == &opaque;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            DrawItem& item = (*list)[i];
+            item.seen = !shadowReach.ScreenRect(item.box).empty();
+            item.shade = {};
+            // Unlit surfaces get no sunlight to take away.
+            // Nor do those wholly outside the map's reach (the shader leaves them lit).
+            if (item.seen && item.lit && sun != nullptr && shadow.Reaches(item.centre, item.radius))
+                item.shade = shadowReach.Receive(isOpaque ? static_cast<int>(i) : -1, item.box, item.gpu->convex, isOpaque);
+        }
+    }
 }
 
 void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
@@ -443,24 +485,19 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
     GLuint boundTexture = 0;
     int cull = -1;
     int mirrored = -1;
+    // What the program in use has been given; forgotten when the program changes.
+    const Surface* current = nullptr;
     int lit = -1;
     float emission[2] = {-1, -1};
     float emissionColor[3] = {-1, -1, -1};
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawItem& item : items) {
-        if (item.gpu->vao != boundVao) glBindVertexArray(boundVao = item.gpu->vao);
-        if (item.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = item.texture);
-        if (cull != (item.twoSided ? 0 : 1)) {
-            cull = item.twoSided ? 0 : 1;
-            if (cull != 0)
-                glEnable(GL_CULL_FACE);
-            else
-                glDisable(GL_CULL_FACE);
-        }
-        // Front faces wind clockwise on screen in the engine's left-handed space.
-        if (mirrored != (item.mirrored ? 1 : 0)) {
-            mirrored = item.mirrored ? 1 : 0;
-            glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    auto draw = [&](const DrawItem& item, const Surface& su) {
+        if (current != &su) {
+            glUseProgram(su.program.id());
+            current = &su;
+            lit = -1;
+            emission[0] = emission[1] = -1;
+            emissionColor[0] = emissionColor[1] = emissionColor[2] = -1;
         }
         if (lit != (item.lit ? 1 : 0)) {
             lit = item.lit ? 1 : 0;
@@ -480,6 +517,44 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
         glUniform4f(su.color, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform4fv(su.uvTransform, 1, item.uvTransform);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    for (const DrawItem& item : items) {
+        if (!item.seen) continue;
+        if (item.gpu->vao != boundVao) glBindVertexArray(boundVao = item.gpu->vao);
+        if (item.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = item.texture);
+        if (cull != (item.twoSided ? 0 : 1)) {
+            cull = item.twoSided ? 0 : 1;
+            if (cull != 0)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        // Front faces wind clockwise on screen in the engine's left-handed space.
+        if (mirrored != (item.mirrored ? 1 : 0)) {
+            mirrored = item.mirrored ? 1 : 0;
+            glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        }
+        switch (item.shade.shade) {
+            case GlShadowReach::Shade::kPlain:
+                draw(item, plain);
+                break;
+            case GlShadowReach::Shade::kShadowed:
+                draw(item, shadowed);
+                break;
+            case GlShadowReach::Shade::kSplit: {
+                // The same vertices give the same depths, so the second draw passes LEQUAL
+                // wherever the first one showed.
+                draw(item, plain);
+                glEnable(GL_SCISSOR_TEST);
+                for (int i = 0; i < item.shade.count; ++i) {
+                    const GlShadowReach::Rect& r = item.shade.rects[i];
+                    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+                    draw(item, shadowed);
+                }
+                glDisable(GL_SCISSOR_TEST);
+                break;
+            }
+        }
     }
     glBindVertexArray(0);
 }
@@ -643,7 +718,11 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
         return a.sequence < b.sequence;
     });
 
-    if (sun != nullptr) DrawShadowMap();
+    if (sun != nullptr) {
+        MarkCasters();
+        DrawShadowMap();
+    }
+    PlanSurfaces(viewProjection, width, height);
     SetFrameUniforms(world, viewProjection, eye);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -654,7 +733,6 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     // The sky after the opaque surfaces: only what they left uncovered is shaded.
     if (skyOn) {
         sky.Draw(skyColors, viewProjection, eye, emptyVao);
-        glUseProgram(surface.id());
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -698,16 +776,36 @@ void GlRenderer::Impl::ReadFrameLook(World& world, const Camera& camera, const R
     if (skyOn) skyColors = GlSky::ColorsOf(*skybox, settings);
 }
 
+// Unlit surfaces (markers, glows) cast no shadow, nor does what lies outside the map, nor a flat
+// surface lit by the sun from its front: the map keeps far sides only, and it has none.
+void GlRenderer::Impl::MarkCasters() {
+    const Matrix4x4& light = shadow.lightViewProjection();
+    for (DrawItem& item : opaque) {
+        item.caster = item.lit && shadow.Reaches(item.centre, item.radius);
+        if (!item.caster || !item.gpu->flat) continue;
+        Vector2 corner[3];
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 world = item.model.MultiplyPoint3x4(item.gpu->face[i]);
+            const Vector4 clip = light * Vector4{world.x, world.y, world.z, 1};
+            corner[i] = {clip.x, clip.y};  // the sun's view is orthographic: w is 1
+        }
+        // Twice the signed area as the sun sees it: positive when counter-clockwise.
+        const float area = (corner[1].x - corner[0].x) * (corner[2].y - corner[0].y) -
+                           (corner[2].x - corner[0].x) * (corner[1].y - corner[0].y);
+        // Front faces wind clockwise, or counter-clockwise when mirrored; the map culls them.
+        const bool front = item.mirrored ? area > 1e-9f : area < -1e-9f;
+        if (front) item.caster = false;
+    }
+}
+
 void GlRenderer::Impl::DrawShadowMap() {
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     shadow.Begin();
-    // Unlit surfaces (markers, glows) cast no shadow, nor does what lies outside the map.
     for (const DrawItem& item : opaque)
-        if (item.lit && shadow.Reaches(item.centre, item.radius))
-            shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
+        if (item.caster) shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
     shadow.End(static_cast<GLuint>(bound), viewport[2], viewport[3]);
 }
 

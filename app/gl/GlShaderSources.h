@@ -7,12 +7,14 @@
 namespace ff::app::shaders {
 
 // Meshes and sprites: main texture times colour, lit per vertex (ambient plus a few lights)
-// and fogged by distance from the camera. Lighting and fog are worked out per vertex, as phone
-// shaders do: the software driver spends most of a frame shading pixels, and these are cheap.
+// and fogged by distance from the camera. Lighting, fog and emission are worked out per vertex,
+// as phone shaders do, and folded into what the fragment needs: its colour is
+// albedo * (vMul + vSunMul * lit) + vAdd. The software driver spends most of a frame shading
+// pixels, and every value passed down and every operation there counts.
 // An emissive surface (uEmission.x > 0) gives off its own colour instead of the light it gets,
 // whitening towards where it faces the camera (uEmission.y): a glowing rod reads as a hot
 // white core in a coloured sheath. The sun (light uSunIndex, when it casts shadows) is kept
-// apart in vSun, so the fragment can take its share away where the shadow map says it is
+// apart in vSunMul, so the fragment can take its share away where the shadow map says it is
 // hidden; the map is the one thing read per pixel. A material's emission colour is added to
 // whatever light it gets.
 inline constexpr const char* kSurfaceVertex = R"(precision highp float;
@@ -32,27 +34,29 @@ uniform vec4 uLightColor[kMaxLights];
 uniform vec4 uLightSpot[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;
+uniform vec3 uFogColor;
 uniform int uSunIndex;
 uniform mat4 uShadowMatrix;
 uniform vec2 uEmission;
+uniform vec3 uEmissionColor;
 out vec2 vUv;
-out vec3 vLight;
-out vec3 vSun;
-out vec4 vShadow;
-out float vFog;
-out float vFacing;
+out vec3 vMul;
+out vec3 vSunMul;
+out vec3 vAdd;
+out vec3 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProjection * world;
-    vFacing = 0.0;
+    float facing = 0.0;
     if (uEmission.x > 0.0) {
         vec3 toEye = normalize(uCameraPosition - world.xyz);
-        vFacing = abs(dot(normalize(uNormalMatrix * aNormal), toEye));
+        facing = abs(dot(normalize(uNormalMatrix * aNormal), toEye));
     }
     vec3 light = vec3(1.0);
     vec3 sun = vec3(0.0);
-    vShadow = uShadowMatrix * world;
+    // The sun's view is orthographic: w stays 1.
+    vShadow = (uShadowMatrix * world).xyz;
     if (uLit > 0.5) {
         vec3 n = normalize(uNormalMatrix * aNormal);
         light = uAmbient;
@@ -82,8 +86,6 @@ void main() {
             }
         }
     }
-    vLight = light;
-    vSun = sun;
     float f = 1.0;
     if (uFog.x > 0.5) {
         float dist = length(world.xyz - uCameraPosition);
@@ -97,32 +99,41 @@ void main() {
             f = exp(-e * e);
         }
     }
-    vFog = clamp(f, 0.0, 1.0);
+    f = clamp(f, 0.0, 1.0);
+    // Emission e mixes the lit colour towards the glow, albedo whitened by k:
+    // albedo * ((1 - e) * light + e * (1 - k)) + e * k; then the emission colour is added and
+    // the whole fogged by f.
+    float e = uEmission.x > 0.0 ? min(uEmission.x, 1.0) : 0.0;
+    float k = uEmission.y * facing * facing;
+    vMul = f * ((1.0 - e) * light + vec3(e * (1.0 - k)));
+    vSunMul = f * (1.0 - e) * sun;
+    vAdd = f * (vec3(e * k) + uEmissionColor) + (1.0 - f) * uFogColor;
 }
+)";
+
+// The fragment shader is put together from three pieces: the declarations, how much of the
+// sun's light reaches the fragment (Lit), and main. A surface no shadow can reach is drawn
+// with kUnshadowedLit, which skips the map; for a lit fragment both give exactly 1.
+inline constexpr const char* kSurfaceFragmentHead = R"(precision highp float;
+precision highp sampler2DShadow;
+uniform sampler2D uMainTex;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uShadow;
+in vec2 vUv;
+in vec3 vMul;
+in vec3 vSunMul;
+in vec3 vAdd;
+in vec3 vShadow;
+out vec4 fragColor;
 )";
 
 // uShadow: x 1 when the sun casts shadows, y one texel of the map, z the depth bias. Four
 // filtered lookups half a texel apart blend the nearest three by three texels (a soft edge a
 // few centimetres wide), and the shadow fades out towards the rim of the map's square instead
 // of stopping at a line.
-inline constexpr const char* kSurfaceFragment = R"(precision highp float;
-precision highp sampler2DShadow;
-uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
-uniform vec3 uFogColor;
-uniform vec3 uEmissionColor;
-uniform vec3 uShadow;
-uniform vec2 uEmission;
-in vec2 vUv;
-in vec3 vLight;
-in vec3 vSun;
-in vec4 vShadow;
-in float vFog;
-in float vFacing;
-out vec4 fragColor;
-float Lit() {
-    vec3 p = vShadow.xyz;
+inline constexpr const char* kShadowedLit = R"(float Lit() {
+    vec3 p = vShadow;
     vec2 rim = abs(p.xy * 2.0 - 1.0);
     float edge = max(rim.x, rim.y);
     if (uShadow.x < 0.5 || edge >= 1.0 || p.z >= 1.0) return 1.0;
@@ -132,16 +143,16 @@ float Lit() {
               texture(uShadowMap, vec3(p.xy + vec2(-o, o), d)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), d));
     return mix(s * 0.25, 1.0, smoothstep(0.8, 1.0, edge));
 }
-void main() {
+)";
+
+inline constexpr const char* kUnshadowedLit = R"(float Lit() {
+    return 1.0;
+}
+)";
+
+inline constexpr const char* kSurfaceFragmentMain = R"(void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor;
-    vec3 light = vLight;
-    if (vSun != vec3(0.0)) light += vSun * Lit();
-    vec3 shade = albedo.rgb * light;
-    if (uEmission.x > 0.0) {
-        vec3 glow = mix(albedo.rgb, vec3(1.0), uEmission.y * vFacing * vFacing);
-        shade = mix(shade, glow, min(uEmission.x, 1.0));
-    }
-    fragColor = vec4(mix(uFogColor, shade + uEmissionColor, vFog), albedo.a);
+    fragColor = vec4(albedo.rgb * (vMul + vSunMul * Lit()) + vAdd, albedo.a);
 }
 )";
 

@@ -41,6 +41,11 @@ public:
     [[nodiscard]] const Matrix4x4& shadowMatrix() const { return shadowMatrix_; }
     // The depth texture, set up for comparing (sampler2DShadow).
     [[nodiscard]] GLuint texture() const { return texture_; }
+    // World to the map's clip space.
+    [[nodiscard]] const Matrix4x4& lightViewProjection() const { return lightViewProjection_; }
+    // How far along the sun's rays the map reaches, and one texel across, in metres.
+    [[nodiscard]] float depthSpan() const { return depthSpan_; }
+    [[nodiscard]] float texelSize() const { return size_ / kSize; }
     // One texel in texture coordinates.
     [[nodiscard]] static constexpr float texel() { return 1.0f / kSize; }
 
