@@ -106,7 +106,9 @@ void BuildLevel(World& world, const Shape& shape) {
 }
 
 void Run(benchmark::State& state, World& world) {
-    for (int i = 0; i < 120; ++i)  // two seconds in: everything falling, chasing, turning
+    // Ten seconds in: the crates dropped at the start have landed and, but for those knocked
+    // since, come to rest; the chase and the turning are under way.
+    for (int i = 0; i < 600; ++i)
         world.Step(kFrame);
     const PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
     uint64_t steps = physics.lastStepStats().steps;
