@@ -110,16 +110,17 @@ void Run(benchmark::State& state, World& world) {
     // since, come to rest; the chase and the turning are under way.
     for (int i = 0; i < 600; ++i)
         world.Step(kFrame);
-    const PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    uint64_t steps = physics.lastStepStats().steps;
+    // Read, not made: the empty world has no physics to step.
+    const PhysicsWorld* physics = world.FindSystem<PhysicsWorld>();
+    uint64_t steps = physics != nullptr ? physics->lastStepStats().steps : 0;
     double physicsMicros = 0, ownMicros = 0;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
         world.Step(kFrame);
-        if (physics.lastStepStats().steps != steps) {  // at most one fixed step in a 1/60 s frame
-            steps = physics.lastStepStats().steps;
-            physicsMicros += physics.lastStepStats().totalMicros;
-            ownMicros += physics.lastStepStats().engineMicros;
+        if (physics != nullptr && physics->lastStepStats().steps != steps) {  // at most one a frame
+            steps = physics->lastStepStats().steps;
+            physicsMicros += physics->lastStepStats().totalMicros;
+            ownMicros += physics->lastStepStats().engineMicros;
         }
     }
     const auto frames = static_cast<double>(state.iterations());
