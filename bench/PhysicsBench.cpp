@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -140,7 +141,8 @@ std::unique_ptr<World> MakePropLevel(const std::vector<Prop>& props) {
     return world;
 }
 
-// The same level on Bullet alone, set up as the engine sets it up (groups, sleeping, friction).
+// The same level on Bullet alone, set up as the engine sets it up (groups, sleeping, friction,
+// damping).
 struct PlainBullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -172,6 +174,10 @@ struct PlainBullet {
                 auto body = std::make_unique<btRigidBody>(info);
                 body->setSleepingThresholds(0.1f, 0.1f);
                 body->setFriction(0.6f);
+                // A body's default angular drag of 0.05 as the engine hands it to Bullet for the
+                // 0.02 s step, 1 - (1 + drag * dt) ^ (-1 / dt): with it the two worlds move alike
+                // (the same velocities, step after step), so the same solver work is compared.
+                body->setDamping(0, 1.0f - std::pow(1.0f + 0.05f * 0.02f, -1.0f / 0.02f));
                 dynamics.addRigidBody(body.get(), 2, -1);
                 objects.push_back(std::move(body));
             } else {

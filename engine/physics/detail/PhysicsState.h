@@ -353,12 +353,10 @@ struct PhysicsWorld::Impl {
         return (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
     }
     // The body a collision object moves with: its own for a body, its owner for a trigger on one.
-    [[nodiscard]] int BodyOf(const btCollisionObject& o) const {
-        if (o.getUserIndex2() == detail::kObjBody) return o.getUserIndex();
-        const int slot = o.getUserIndex();
-        if (slot < 0 || static_cast<uint32_t>(slot) >= colliders.slotCount()) return -1;
-        const ColliderRec& r = Rec(slot);
-        return r.placement == detail::Placement::BodyTrigger ? r.body : -1;
+    // A collider's own object keeps the body it rides on (a trigger on a body; -1 otherwise)
+    // beside its slot, so the broadphase's pair filter reads no record.
+    [[nodiscard]] static int BodyOf(const btCollisionObject& o) {
+        return o.getUserIndex2() == detail::kObjBody ? o.getUserIndex() : o.getUserIndex3();
     }
 
     [[nodiscard]] bool IsIgnored(uint32_t a, uint32_t b) const {

@@ -247,6 +247,7 @@ void PhysicsWorld::Impl::Place(int slot) {
     }
     if (r.key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
+    object->setUserIndex3(r.placement == Placement::BodyTrigger ? r.body : -1);  // BodyOf
     r.object = std::move(object);
     dynamics.addCollisionObject(r.object.get(), group, mask);
 }
