@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Median.h"
 #include "engine/core/Engine.h"
 #include "engine/data/SceneData.h"
 #include "engine/render/Material.h"
@@ -158,13 +159,9 @@ void BM_ThousandFxBehaviours(benchmark::State& state) {
         withoutMs.push_back(ms[1]);
         differenceMs.push_back(ms[0] - ms[1]);
     }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double fx = median(differenceMs);
-    state.counters["ms_with_fx"] = median(withMs);
-    state.counters["ms_without"] = median(withoutMs);
+    const double fx = bench::Median(differenceMs);
+    state.counters["ms_with_fx"] = bench::Median(withMs);
+    state.counters["ms_without"] = bench::Median(withoutMs);
     state.counters["fx_ms"] = fx;
     state.counters["ns_per_behaviour"] = fx * 1e6 / kBehaviours;
 }

@@ -21,6 +21,7 @@
 #include "app/gl/OffscreenContext.h"
 #include "app/gl/Png.h"
 #include "bench/AllocationCounter.h"
+#include "bench/Median.h"
 #include "engine/core/Engine.h"
 #include "engine/data/SceneData.h"
 #include "engine/render/Camera.h"
@@ -272,14 +273,9 @@ void PairedFrameCost(benchmark::State& state, Rig& rig, World& world, const Rend
         withoutMs.push_back(ms[1]);
         differenceMs.push_back(ms[0] - ms[1]);
     }
-    auto median = [](std::vector<double>& v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters[withName] = median(withMs);
-    state.counters[withoutName] = median(withoutMs);
-    state.counters[costName] = median(differenceMs);
+    state.counters[withName] = bench::Median(withMs);
+    state.counters[withoutName] = bench::Median(withoutMs);
+    state.counters[costName] = bench::Median(differenceMs);
     if (glGetError() != GL_NO_ERROR) state.SkipWithError("the renderer left a GL error");
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/Median.h"
 #include "engine/core/Engine.h"
 
 namespace ff {
@@ -135,14 +136,9 @@ void BM_FrameAgainstSortedLoop(benchmark::State& state) {
         raw.push_back(ns[1]);
         ratio.push_back(ns[0] / ns[1]);
     }
-    auto median = [](std::vector<double>& v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["frame_ns_per_behaviour"] = median(frame);
-    state.counters["sorted_raw_ns_per_behaviour"] = median(raw);
-    state.counters["ratio"] = median(ratio);
+    state.counters["frame_ns_per_behaviour"] = bench::Median(frame);
+    state.counters["sorted_raw_ns_per_behaviour"] = bench::Median(raw);
+    state.counters["ratio"] = bench::Median(ratio);
 }
 
 BENCHMARK(BM_FrameManyClasses)->Arg(10000);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Median.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -300,14 +301,9 @@ void BM_PropLevelAgainstPlainBullet(benchmark::State& state) {
         total += physics->lastStepStats().totalMicros;
         own += physics->lastStepStats().engineMicros;
     }
-    auto median = [](std::vector<double>& v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["engine_us"] = median(engineUs);
-    state.counters["plain_bullet_us"] = median(bulletUs);
-    state.counters["ratio"] = median(ratio);
+    state.counters["engine_us"] = bench::Median(engineUs);
+    state.counters["plain_bullet_us"] = bench::Median(bulletUs);
+    state.counters["ratio"] = bench::Median(ratio);
     state.counters["engine_pct_of_bullet"] = total > own ? 100.0 * own / (total - own) : 0.0;
 }
 BENCHMARK(BM_PropLevelAgainstPlainBullet)
