@@ -7,9 +7,10 @@
 //
 // BM_PerObjectGrowth loads 1k and 100k objects in each iteration, in turns,
 // as children of one root and as siblings at the top of the file, and reports how much more
-// an object costs in the large scene than in the small one (1 is flat). BM_ParseChecked sets the loader's parse,
-// which checks keys and nesting, against the JSON library's bare parse of the same text.
+// an object costs in the large scene than in the small one (1 is flat). BM_ParseChecked sets the loader's
+// parse, which checks keys and nesting, against a general JSON library's bare parse of the same text.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <string>
@@ -145,7 +146,7 @@ void BM_ParseChecked(benchmark::State& state) {
             LoadErrors errors;
             benchmark::DoNotOptimize(detail::ParseJson(text, "Big", errors));
         } else {
-            benchmark::DoNotOptimize(detail::Json::parse(text));
+            benchmark::DoNotOptimize(nlohmann::json::parse(text));
         }
     }
     state.counters["us_per_object"] = benchmark::Counter(

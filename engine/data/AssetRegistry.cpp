@@ -140,40 +140,42 @@ std::vector<std::string> AssetRegistry::ReadLibraries(const std::vector<LibraryT
         Stage stage = Stage::Pending;
     };
     std::vector<Made> made;
-    std::vector<Json> docs;
+    std::vector<detail::JsonDocument> docs;
     docs.reserve(files.size());  // `made` points into them
 
     for (const LibraryText& lib : files) {
         const std::string& file = lib.label;
-        std::optional<Json> doc = detail::ParseJson(lib.text, file, errors);
+        std::optional<detail::JsonDocument> doc = detail::ParseJson(lib.text, file, errors);
         if (!doc) continue;
-        if (!doc->is_object() || !doc->contains("assets") || !(*doc)["assets"].is_array()) {
-            errors.Add(file + ": a library file must be { \"assets\": [ ... ] }, got " + Describe(*doc));
+        const Json& root = docs.emplace_back(std::move(*doc)).root();
+        const Json* assets = root.Find("assets");
+        if (assets == nullptr || !assets->isArray()) {
+            errors.Add(file + ": a library file must be { \"assets\": [ ... ] }, got " + Describe(root));
             continue;
         }
-        detail::CheckKeys(*doc, {"assets"}, file, "a library file", errors);
-        const Json& list = docs.emplace_back(std::move(*doc))["assets"];
+        detail::CheckKeys(root, {"assets"}, file, "a library file", errors);
+        const Json& list = *assets;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Json& e = list[i];
             std::string where = file + ": assets[" + std::to_string(i) + "]";
-            if (!e.is_object()) {
+            if (!e.isObject()) {
                 errors.Add(where + ": an asset must be { \"id\", \"kind\", \"fields\" }, got " + Describe(e));
                 continue;
             }
-            auto id = e.find("id");
-            if (id == e.end() || !id->is_string() || id->get<std::string>().empty()) {
+            const Json* id = e.Find("id");
+            if (id == nullptr || !id->isString() || id->text().empty()) {
                 errors.Add(where + ": an asset needs an \"id\" (a non-empty string)");
                 continue;
             }
-            const std::string idText = id->get<std::string>();
+            const std::string idText = id->asString();
             where = file + ": asset '" + idText + "'";
             detail::CheckKeys(e, kAssetKeys, where, "an asset", errors);
-            auto kind = e.find("kind");
-            if (kind == e.end() || !kind->is_string()) {
+            const Json* kind = e.Find("kind");
+            if (kind == nullptr || !kind->isString()) {
                 errors.Add(where + ": an asset needs a \"kind\": the name of an asset class");
                 continue;
             }
-            const std::string kindName = kind->get<std::string>();
+            const std::string kindName = kind->asString();
             const TypeInfo* type = TypeRegistry::Instance().Find(kindName);
             if (type == nullptr || !type->registered()) {
                 errors.Add(where + ": unknown asset kind '" + kindName + "'" +
@@ -200,8 +202,7 @@ std::vector<std::string> AssetRegistry::ReadLibraries(const std::vector<LibraryT
             type->LabelReferences(asset.get());
             Asset* raw = asset.get();
             assets_.emplace(idText, Owned{std::move(asset), file});
-            auto f = e.find("fields");
-            made.push_back(Made{raw, type, f != e.end() ? &*f : nullptr, where});
+            made.push_back(Made{raw, type, e.Find("fields"), where});
         }
     }
 

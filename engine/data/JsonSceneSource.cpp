@@ -46,24 +46,25 @@ std::map<std::string, std::string> ReadAliases(const detail::Json& aliases, cons
                                                const std::vector<std::string>& fileScenes,
                                                LoadErrors& errors) {
     std::map<std::string, std::string> out;
-    if (!aliases.is_object()) {
+    if (!aliases.isObject()) {
         errors.Add(file + ": aliases: expected { \"OldName\": \"SceneName\" }, got " +
                    detail::Describe(aliases));
         return out;
     }
-    for (const auto& [alias, target] : aliases.items()) {
+    for (const auto& member : aliases.members()) {
+        const std::string alias(member.key);
+        const detail::Json& target = member.value;
         std::string where = file + ": aliases." + alias;
-        if (!target.is_string()) {
+        if (!target.isString()) {
             errors.Add(where + ": expected the name of a scene of the list, got " + detail::Describe(target));
         } else if (std::find(fileScenes.begin(), fileScenes.end(), alias) != fileScenes.end()) {
             errors.Add(where + ": '" + alias +
                        "' is a scene of the list itself, so it cannot be another name");
-        } else if (std::find(fileScenes.begin(), fileScenes.end(), target.get<std::string>()) ==
-                   fileScenes.end()) {
-            errors.Add(where + ": '" + target.get<std::string>() + "' is not in the scene list" +
-                       DidYouMean(target.get<std::string>(), fileScenes));
+        } else if (std::find(fileScenes.begin(), fileScenes.end(), target.asString()) == fileScenes.end()) {
+            errors.Add(where + ": '" + target.asString() + "' is not in the scene list" +
+                       DidYouMean(target.asString(), fileScenes));
         } else {
-            out[alias] = target.get<std::string>();
+            out[alias] = target.asString();
         }
     }
     return out;
@@ -88,29 +89,31 @@ void JsonSceneSource::ReloadBuildList() {
         return;
     }
     LoadErrors errors;
-    std::optional<detail::Json> doc = detail::ParseJson(text, file, errors);
-    if (doc) {
-        if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
-            errors.Add(file + ": expected { \"scenes\": [\"00_Boot\", ...] }, got " + detail::Describe(*doc));
+    std::optional<detail::JsonDocument> parsed = detail::ParseJson(text, file, errors);
+    if (parsed) {
+        const detail::Json& doc = parsed->root();
+        const detail::Json* scenes = doc.Find("scenes");
+        if (scenes == nullptr || !scenes->isArray()) {
+            errors.Add(file + ": expected { \"scenes\": [\"00_Boot\", ...] }, got " + detail::Describe(doc));
         } else {
-            detail::CheckKeys(*doc, {"scenes", "aliases"}, file, "the build list", errors);
-            const detail::Json& list = (*doc)["scenes"];
+            detail::CheckKeys(doc, {"scenes", "aliases"}, file, "the build list", errors);
+            const detail::Json& list = *scenes;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 std::string where = file + ": scenes[" + std::to_string(i) + "]";
-                if (!list[i].is_string() || !IsPlainName(list[i].get<std::string>())) {
+                if (!list[i].isString() || !IsPlainName(list[i].asString())) {
                     errors.Add(where + ": a scene is named by its file name without folder or .json, got " +
                                detail::Describe(list[i]));
                     continue;
                 }
-                std::string name = list[i].get<std::string>();
+                std::string name = list[i].asString();
                 if (std::find(fileScenes_.begin(), fileScenes_.end(), name) != fileScenes_.end()) {
                     errors.Add(where + ": scene '" + name + "' is listed twice");
                     continue;
                 }
                 fileScenes_.push_back(std::move(name));
             }
-            if (doc->contains("aliases"))
-                aliases_ = ReadAliases((*doc)["aliases"], file, fileScenes_, errors);
+            if (const detail::Json* aliases = doc.Find("aliases"))
+                aliases_ = ReadAliases(*aliases, file, fileScenes_, errors);
         }
     }
     for (const std::string& e : errors.lines())

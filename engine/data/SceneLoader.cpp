@@ -40,7 +40,7 @@ struct SceneLoader::Impl {
     detail::SceneRefs refs{ctx};
     detail::FieldReader reader{ctx.errors, refs};
     detail::ObjectBuilder builder{ctx, reader};
-    Json doc;
+    detail::JsonDocument doc;
 
     // True with the staging roots in ctx.roots; false with nothing kept.
     bool Load(std::string_view text, const FileShape& shape) {
@@ -66,17 +66,18 @@ struct SceneLoader::Impl {
 
     // The file's objects entry, or nullptr when the file does not read or has the wrong shape.
     const Json* ParseDocument(std::string_view text, const FileShape& shape) {
-        std::optional<Json> parsed = detail::ParseJson(text, ctx.file, ctx.errors);
+        std::optional<detail::JsonDocument> parsed = detail::ParseJson(text, ctx.file, ctx.errors);
         if (!parsed) return nullptr;
         doc = std::move(*parsed);
-        const auto top = doc.is_object() ? doc.find(shape.key) : doc.end();
-        if (top == doc.end() || (shape.list ? !top->is_array() : !top->is_object())) {
+        const Json& root = doc.root();
+        const Json* top = root.Find(shape.key);
+        if (top == nullptr || (shape.list ? !top->isArray() : !top->isObject())) {
             ctx.errors.Add(ctx.file + ": " + shape.label + " must be " + shape.form + ", got " +
-                           Describe(doc));
+                           Describe(root));
             return nullptr;
         }
-        detail::CheckKeys(doc, {shape.key}, ctx.file, shape.label, ctx.errors);
-        return &*top;
+        detail::CheckKeys(root, {shape.key}, ctx.file, shape.label, ctx.errors);
+        return top;
     }
 
     // Creates every object of the file; false (nothing kept) when creating one threw.

@@ -13,15 +13,15 @@ namespace ff::detail {
 namespace {
 
 bool IsNumber(const Json& v) {
-    return v.is_number();
+    return v.isNumber();
 }
 
 // [n numbers] into out; false for anything else.
 bool ReadFloats(const Json& v, std::size_t n, float* out) {
-    if (!v.is_array() || v.size() != n) return false;
+    if (!v.isArray() || v.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
         if (!IsNumber(v[i])) return false;
-        double d = v[i].get<double>();
+        double d = v[i].asDouble();
         if (!std::isfinite(static_cast<float>(d))) return false;
         out[i] = static_cast<float>(d);
     }
@@ -61,7 +61,7 @@ const char* VectorShape(std::size_t n) {
 }  // namespace
 
 std::string Describe(const Json& value) {
-    std::string text = value.dump();
+    std::string text = value.Dump(61);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }
@@ -77,147 +77,62 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 void CheckKeys(const Json& object, const std::vector<std::string>& allowed, const std::string& where,
                const std::string& what, LoadErrors& errors) {
-    for (const auto& [key, value] : object.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+    for (const auto& member : object.members()) {
+        if (std::find(allowed.begin(), allowed.end(), member.key) != allowed.end()) continue;
+        const std::string key(member.key);
         errors.Add(where + ": unknown key '" + key + "' in " + what + DidYouMean(key, allowed) +
                    "; the keys are " + JoinNames(allowed));
     }
 }
 
 namespace {
-// Data files are shallow; a limit keeps a hostile file from exhausting the stack in the code
-// that walks the parsed value.
+// Data files are shallow; a limit keeps a hostile file from exhausting memory or the stack of
+// code that walks the parsed value.
 constexpr std::size_t kMaxDepth = 128;
-
-// Builds the document from the parser's events and checks it on the way: a key written twice
-// in one object (almost always a mistake; the parser would keep the last), and the nesting.
-// Each event costs the same however large the file: the library's own checking hook looks
-// through a whole array each time one of its elements ends.
-class CheckedBuilder {
-public:
-    explicit CheckedBuilder(Json& root) : root_(root) {}
-
-    std::vector<std::string> duplicates;
-    bool tooDeep = false;
-    // Where and why the text stopped reading, when it did.
-    bool failed = false;
-    std::size_t errorByte = 0;
-    std::string errorText;
-
-    bool null() { return Put(Json(nullptr)); }
-    bool boolean(bool v) { return Put(Json(v)); }
-    bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(Json(v)); }
-    bool string(Json::string_t& v) { return Put(Json(v)); }
-    bool binary(Json::binary_t& v) { return Put(Json::binary(v)); }
-    bool start_object(std::size_t) { return Open(Json::object()); }
-    bool start_array(std::size_t) { return Open(Json::array()); }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
-    bool key(Json::string_t& k) {
-        auto& members = open_.back()->get_ref<Json::object_t&>();
-        auto [it, fresh] = members.try_emplace(k);
-        if (!fresh) {
-            duplicates.push_back(k);
-            it->second = nullptr;
-        }
-        slot_ = &it->second;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        failed = true;
-        const auto* p = dynamic_cast<const nlohmann::detail::parse_error*>(&e);
-        errorByte = p != nullptr ? p->byte : 0;
-        errorText = e.what();
-        return false;
-    }
-
-private:
-    // The value's place: the top of the document, the end of the open array, or the slot of
-    // the key just read in the open object.
-    Json* Place(Json&& value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
-        }
-        Json& container = *open_.back();
-        if (container.is_array()) {
-            auto& items = container.get_ref<Json::array_t&>();
-            items.push_back(std::move(value));
-            return &items.back();
-        }
-        *slot_ = std::move(value);
-        return slot_;
-    }
-    bool Put(Json&& value) {
-        Place(std::move(value));
-        return true;
-    }
-    // Pointers to open containers stay valid: only the innermost one grows.
-    bool Open(Json&& container) {
-        if (open_.size() >= kMaxDepth) {
-            tooDeep = true;
-            return false;
-        }
-        open_.push_back(Place(std::move(container)));
-        return true;
-    }
-    bool Close() {
-        open_.pop_back();
-        return true;
-    }
-
-    Json& root_;
-    std::vector<Json*> open_;
-    Json* slot_ = nullptr;
-};
 }  // namespace
 
-std::optional<Json> ParseJson(std::string_view text, const std::string& file, LoadErrors& errors) {
-    Json doc;
-    CheckedBuilder builder(doc);
-    bool ok = false;
+std::optional<JsonDocument> ParseJson(std::string_view text, const std::string& file, LoadErrors& errors) {
+    using Problem = JsonDocument::Problem;
+    Problem problem;
+    std::optional<JsonDocument> doc;
     try {
-        ok = Json::sax_parse(text.begin(), text.end(), &builder);
+        doc = JsonDocument::Parse(text, kMaxDepth, problem);
     } catch (const std::exception& e) {
         errors.Add(file + ": invalid JSON: " + e.what());
         return std::nullopt;
     }
-    if (builder.tooDeep) {
-        errors.Add(file + ": invalid JSON: values are nested more than " + std::to_string(kMaxDepth) +
-                   " deep");
-        return std::nullopt;
-    }
-    if (builder.failed) {
-        // Work out the line and column from the byte offset the parser stopped at.
-        std::size_t byte = std::min(builder.errorByte, text.size());
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i + 1 < byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
+    if (doc) return doc;
+    switch (problem.what) {
+        case Problem::What::TooDeep:
+            errors.Add(file + ": invalid JSON: values are nested more than " + std::to_string(kMaxDepth) +
+                       " deep");
+            break;
+        case Problem::What::TooLarge:
+            errors.Add(file + ": invalid JSON: " + problem.reason);
+            break;
+        case Problem::What::Duplicates:
+            // Almost always a mistake: which of the two was meant cannot be told.
+            for (const std::string& k : problem.duplicates)
+                errors.Add(file + ": the key \"" + k + "\" appears twice in one object: keep one");
+            break;
+        case Problem::What::Syntax: {
+            std::size_t line = 1;
+            std::size_t column = 1;
+            const std::size_t at = std::min(problem.at, text.size() > 0 ? text.size() - 1 : 0);
+            for (std::size_t i = 0; i < at; ++i) {
+                if (text[i] == '\n') {
+                    ++line;
+                    column = 1;
+                } else {
+                    ++column;
+                }
             }
+            errors.Add(file + ": invalid JSON at line " + std::to_string(line) + ", column " +
+                       std::to_string(column) + ": " + problem.reason);
+            break;
         }
-        std::string reason = builder.errorText;
-        // The library's text repeats the position; keep only what went wrong.
-        std::size_t colon = reason.find(": ", reason.find("parse error"));
-        if (colon != std::string::npos) reason = reason.substr(colon + 2);
-        errors.Add(file + ": invalid JSON at line " + std::to_string(line) + ", column " +
-                   std::to_string(column) + ": " + reason);
-        return std::nullopt;
     }
-    if (!ok) {
-        errors.Add(file + ": invalid JSON");
-        return std::nullopt;
-    }
-    for (const std::string& k : builder.duplicates)
-        errors.Add(file + ": the key \"" + k + "\" appears twice in one object: keep one");
-    if (!builder.duplicates.empty()) return std::nullopt;
-    return doc;
+    return std::nullopt;
 }
 
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
@@ -247,12 +162,14 @@ bool FieldReader::ReadProperty(const FieldType& type, void* address, const Json&
 
 void FieldReader::ReadFields(const TypeInfo& type, Object* instance, const Json& fields,
                              const std::string& where) {
-    if (!fields.is_object()) {
+    if (!fields.isObject()) {
         errors_.Add(where + ": \"fields\" must be an object of field names and values, got " +
                     Describe(fields));
         return;
     }
-    for (const auto& [name, value] : fields.items()) {
+    for (const auto& member : fields.members()) {
+        const std::string name(member.key);
+        const Json& value = member.value;
         const TypeInfo* owner = nullptr;
         const FieldInfo* f = type.FindField(name, &owner);
         if (f == nullptr) {
@@ -271,7 +188,9 @@ void FieldReader::ReadFields(const TypeInfo& type, Object* instance, const Json&
 
 void FieldReader::ReadStruct(const TypeInfo& type, void* address, const Json& value, const std::string& where,
                              const std::string& field) {
-    for (const auto& [name, sub] : value.items()) {
+    for (const auto& member : value.members()) {
+        const std::string name(member.key);
+        const Json& sub = member.value;
         const FieldInfo* f = type.FindField(name);
         if (f == nullptr) {
             std::vector<std::string> names;
@@ -287,16 +206,16 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
                             const std::string& where, const std::string& field) {
     switch (type.kind) {
         case FieldKind::Bool:
-            if (!value.is_boolean()) {
+            if (!value.isBool()) {
                 Fail(where, field, "expected true or false, got " + Describe(value));
                 return false;
             }
-            *static_cast<bool*>(address) = value.get<bool>();
+            *static_cast<bool*>(address) = value.asBool();
             return true;
         case FieldKind::Int: {
             long long n = 0;
-            if (value.is_number_unsigned()) {
-                auto u = value.get<unsigned long long>();
+            if (value.isUnsigned()) {
+                auto u = value.asUnsigned();
                 if (u > static_cast<unsigned long long>(INT_MAX)) {
                     Fail(where, field,
                          "integer " + Describe(value) + " is out of range (" + std::to_string(INT_MIN) +
@@ -304,11 +223,11 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
                     return false;
                 }
                 n = static_cast<long long>(u);
-            } else if (value.is_number_integer()) {
-                n = value.get<long long>();
-            } else if (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>() &&
-                       std::abs(value.get<double>()) < 1e18) {
-                n = static_cast<long long>(value.get<double>());  // 2.0 written by a tool
+            } else if (value.isInteger()) {
+                n = value.asInt();
+            } else if (value.isFloat() && std::trunc(value.asDouble()) == value.asDouble() &&
+                       std::abs(value.asDouble()) < 1e18) {
+                n = static_cast<long long>(value.asDouble());  // 2.0 written by a tool
             } else {
                 Fail(where, field, "expected an integer, got " + Describe(value));
                 return false;
@@ -323,11 +242,11 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
             return true;
         }
         case FieldKind::Float: {
-            if (!value.is_number()) {
+            if (!value.isNumber()) {
                 Fail(where, field, "expected a number, got " + Describe(value));
                 return false;
             }
-            auto f = static_cast<float>(value.get<double>());
+            auto f = static_cast<float>(value.asDouble());
             if (!std::isfinite(f)) {
                 Fail(where, field, "number " + Describe(value) + " is too large for a float");
                 return false;
@@ -336,11 +255,11 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
             return true;
         }
         case FieldKind::String:
-            if (!value.is_string()) {
+            if (!value.isString()) {
                 Fail(where, field, "expected a string, got " + Describe(value));
                 return false;
             }
-            *static_cast<std::string*>(address) = value.get<std::string>();
+            *static_cast<std::string*>(address) = value.asString();
             return true;
         case FieldKind::Vector2:
         case FieldKind::Vector3:
@@ -373,7 +292,7 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
             Color c;
             if (ReadFloats(value, 3, f) || ReadFloats(value, 4, f)) {
                 c = Color{f[0], f[1], f[2], f[3]};
-            } else if (!value.is_string() || !Color::ParseHtml(value.get<std::string>(), c)) {
+            } else if (!value.isString() || !Color::ParseHtml(value.asString(), c)) {
                 Fail(where, field,
                      "expected a colour ([r,g,b], [r,g,b,a] or \"#RRGGBB\"), got " + Describe(value));
                 return false;
@@ -386,20 +305,19 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
             std::vector<std::string> names;
             for (const auto& v : info.values)
                 names.push_back(v.first);
-            if (value.is_string()) {
-                const auto* found = info.Find(value.get<std::string>());
+            if (value.isString()) {
+                const auto* found = info.Find(value.asString());
                 if (found == nullptr) {
                     Fail(where, field,
                          "unknown value " + Describe(value) + " of " + info.name +
-                             DidYouMean(value.get<std::string>(), names) + ": use one of " +
-                             JoinNames(names));
+                             DidYouMean(value.asString(), names) + ": use one of " + JoinNames(names));
                     return false;
                 }
                 type.setEnum(address, found->second);
                 return true;
             }
-            if (value.is_number_integer()) {
-                long long n = value.get<long long>();
+            if (value.isInteger()) {
+                long long n = value.asInt();
                 if (n >= INT_MIN && n <= INT_MAX && info.NameOf(static_cast<int>(n)) != nullptr) {
                     type.setEnum(address, static_cast<int>(n));
                     return true;
@@ -416,18 +334,18 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
         }
         case FieldKind::Reference: {
             type.setLabel(address, label);
-            if (value.is_null()) {
+            if (value.isNull()) {
                 type.setRef(address, nullptr);
                 return true;
             }
-            if (!value.is_string() || value.get<std::string>().empty()) {
+            if (!value.isString() || value.asString().empty()) {
                 Fail(where, field,
                      "expected null, a path \"/Object/Child\" or an asset id for " + type.name + ", got " +
                          Describe(value));
                 return false;
             }
             Object* target = nullptr;
-            std::string problem = refs_.Resolve(value.get<std::string>(), *type.target, target);
+            std::string problem = refs_.Resolve(value.asString(), *type.target, target);
             if (!problem.empty()) {
                 Fail(where, field, problem);
                 return false;
@@ -436,7 +354,7 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
             return true;
         }
         case FieldKind::Array: {
-            if (!value.is_array()) {
+            if (!value.isArray()) {
                 Fail(where, field, "expected an array (" + type.name + "), got " + Describe(value));
                 return false;
             }
@@ -454,7 +372,7 @@ bool FieldReader::ReadValue(const FieldType& type, void* address, const char* la
             return ok;
         }
         case FieldKind::Struct:
-            if (!value.is_object()) {
+            if (!value.isObject()) {
                 Fail(where, field,
                      "expected an object with the fields of " + type.name + ", got " + Describe(value));
                 return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Private to the .cpp files of engine/data: it brings in the JSON library, which stays out of
-// the module's public headers.
+// Private to the .cpp files of engine/data: the parsed files, which stay out of the module's
+// public headers.
 
 #include <filesystem>
 #include <optional>
@@ -9,15 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/NearName.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/LoadErrors.h"
+#include "engine/data/detail/JsonDocument.h"
 
 namespace ff::detail {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 
 // Turns a reference written in a file (a path or an asset id) into an object of the wanted
 // class.
@@ -53,7 +52,7 @@ private:
 };
 
 // Parses a whole file; a syntax error is reported with its line and column.
-std::optional<Json> ParseJson(std::string_view text, const std::string& file, LoadErrors& errors);
+std::optional<JsonDocument> ParseJson(std::string_view text, const std::string& file, LoadErrors& errors);
 // False when the file cannot be read.
 bool ReadTextFile(const std::filesystem::path& path, std::string& out);
 // A JSON value as a short text for messages.

@@ -32,18 +32,18 @@ struct Level {
 };
 
 const Json* ChildrenOf(const Json& entry) {
-    if (!entry.is_object()) return nullptr;
-    auto it = entry.find("children");
-    return it != entry.end() && it->is_array() ? &*it : nullptr;
+    if (!entry.isObject()) return nullptr;
+    const Json* it = entry.Find("children");
+    return it != nullptr && it->isArray() ? it : nullptr;
 }
 
 // The prefab id an entry instances; empty for a plain object, or for a bad id (the builder
 // reports that).
 std::string_view InstanceOf(const Json& entry) {
-    if (!entry.is_object()) return {};
-    auto it = entry.find("prefab");
-    if (it == entry.end() || !it->is_string()) return {};
-    return it->get_ref<const std::string&>();
+    if (!entry.isObject()) return {};
+    const Json* it = entry.Find("prefab");
+    if (it == nullptr || !it->isString()) return {};
+    return it->text();
 }
 
 // Visits every entry of a file, parents before children, with the entries down to it, without
@@ -75,10 +75,10 @@ std::string PathText(const std::vector<Level>& path, bool list) {
     for (std::size_t k = 0; k < path.size(); ++k) {
         const Json& e = *path[k].entry;
         std::string name;
-        if (e.is_object()) {
-            auto n = e.find("name");
-            if (n != e.end() && n->is_string()) {
-                name = n->get<std::string>();
+        if (e.isObject()) {
+            const Json* n = e.Find("name");
+            if (n != nullptr && n->isString()) {
+                name = n->asString();
             } else if (std::string_view id = InstanceOf(e); !id.empty()) {
                 name = std::string(id.substr(id.rfind('/') + 1));
             }
@@ -135,11 +135,11 @@ const PrefabPlans::Plan* PrefabPlans::PlanOf(const std::string& id, int depth, s
     std::string text;
     if (!assets_.PrefabText(id, text)) return &plan;
     LoadErrors ignored;  // the prefab's own load reports them
-    std::optional<Json> doc = ParseJson(text, id, ignored);
+    std::optional<JsonDocument> doc = ParseJson(text, id, ignored);
     const Json* top = nullptr;
-    if (doc && doc->is_object()) {
-        auto it = doc->find("object");
-        if (it != doc->end() && it->is_object()) top = &*it;
+    if (doc && doc->root().isObject()) {
+        const Json* it = doc->root().Find("object");
+        if (it != nullptr && it->isObject()) top = it;
     }
     if (top == nullptr) return &plan;
 
@@ -152,7 +152,7 @@ const PrefabPlans::Plan* PrefabPlans::PlanOf(const std::string& id, int depth, s
     open.push_back(id);
     const bool ok = Walk(*top, false, [&](const std::vector<Level>& path) {
         const Json& e = *path.back().entry;
-        if (!e.is_object()) return true;
+        if (!e.isObject()) return true;
         const std::string_view use = InstanceOf(e);
         if (use.empty()) {
             objects = Add(objects, 1);
@@ -205,7 +205,7 @@ bool PrefabPlans::Check(const Json& top, bool list, const std::string& file, Loa
     bool partial = false;
     const bool ok = Walk(top, list, [&](const std::vector<Level>& path) {
         const Json& e = *path.back().entry;
-        if (!e.is_object()) return true;
+        if (!e.isObject()) return true;
         const std::string_view use = InstanceOf(e);
         std::size_t adds = 1;
         if (!use.empty()) {

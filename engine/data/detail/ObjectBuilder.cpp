@@ -44,11 +44,11 @@ std::string ObjectBuilder::SlotPlace(const std::string& parentPath, const std::s
 
 GameObject* ObjectBuilder::Build(const Json& j, Transform* parent, const std::string& slot) {
     std::string parentPath = parent != nullptr ? parent->gameObject().path() : std::string();
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         ctx_.Error(SlotPlace(parentPath, slot), "an object must be a JSON object, got " + Describe(j));
         return nullptr;
     }
-    const bool instance = j.contains("prefab");
+    const bool instance = j.Contains("prefab");
     std::string name = ReadName(j, parentPath, slot, instance);
     GameObject* go = instance ? ExpandPrefab(j, parent, parentPath, name, slot)
                               : ctx_.world.NewObject(name.empty() ? "(" + slot + ")" : name, nullptr, parent);
@@ -67,17 +67,17 @@ GameObject* ObjectBuilder::Build(const Json& j, Transform* parent, const std::st
 // keep the prefab root's name.
 std::string ObjectBuilder::ReadName(const Json& j, const std::string& parentPath, const std::string& slot,
                                     bool instance) {
-    auto it = j.find("name");
+    const Json* it = j.Find("name");
     std::string where = SlotPlace(parentPath, slot);
-    if (it == j.end()) {
+    if (it == nullptr) {
         if (!instance) ctx_.Error(where, "the object has no \"name\": every object needs one");
         return {};
     }
-    if (!it->is_string() || it->get<std::string>().empty()) {
+    if (!it->isString() || it->text().empty()) {
         ctx_.Error(where, "\"name\" must be a non-empty string, got " + Describe(*it));
         return {};
     }
-    std::string name = it->get<std::string>();
+    std::string name = it->asString();
     if (name.find('/') != std::string::npos) {
         ctx_.Error(where,
                    "the name \"" + name + "\" contains '/', which separates names in paths: rename it");
@@ -89,8 +89,8 @@ std::string ObjectBuilder::ReadName(const Json& j, const std::string& parentPath
 // A copy of the prefab's template under `parent`, renamed when the entry names it.
 GameObject* ObjectBuilder::ExpandPrefab(const Json& j, Transform* parent, const std::string& parentPath,
                                         const std::string& name, const std::string& slot) {
-    const Json& idValue = j["prefab"];
-    std::string id = idValue.is_string() ? idValue.get<std::string>() : std::string();
+    const Json& idValue = *j.Find("prefab");
+    std::string id = idValue.isString() ? idValue.asString() : std::string();
     // Until the copy exists, the place is named as the copy will most likely be.
     std::string shown = name;
     if (shown.empty()) shown = id.empty() ? "(" + slot + ")" : id.substr(id.rfind('/') + 1);
@@ -112,40 +112,40 @@ GameObject* ObjectBuilder::ExpandPrefab(const Json& j, Transform* parent, const 
 }
 
 void ObjectBuilder::ReadProperties(GameObject& go, const Json& j, const std::string& where) {
-    if (auto it = j.find("tag"); it != j.end()) {
-        if (it->is_string() && !it->get<std::string>().empty()) {
-            go.SetTag(it->get<std::string>());
+    if (const Json* it = j.Find("tag"); it != nullptr) {
+        if (it->isString() && !it->text().empty()) {
+            go.SetTag(it->asString());
         } else {
             ctx_.Error(where, "\"tag\" must be a non-empty string, got " + Describe(*it));
         }
     }
-    if (auto it = j.find("layer"); it != j.end()) ReadLayer(go, *it, where);
-    if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) {
-            go.SetActive(it->get<bool>());
+    if (const Json* it = j.Find("layer"); it != nullptr) ReadLayer(go, *it, where);
+    if (const Json* it = j.Find("active"); it != nullptr) {
+        if (it->isBool()) {
+            go.SetActive(it->asBool());
         } else {
             ctx_.Error(where, "\"active\" must be true or false, got " + Describe(*it));
         }
     }
     Transform& t = go.transform();
-    if (auto it = j.find("position"); it != j.end()) {
+    if (const Json* it = j.Find("position"); it != nullptr) {
         Vector3 v;
         if (reader_.ReadProperty(FieldTypeOf<Vector3>(), &v, *it, where, "position")) t.SetLocalPosition(v);
     }
-    if (auto it = j.find("rotation"); it != j.end()) {
+    if (const Json* it = j.Find("rotation"); it != nullptr) {
         Quaternion q;
         if (reader_.ReadProperty(FieldTypeOf<Quaternion>(), &q, *it, where, "rotation"))
             t.SetLocalRotation(q);
     }
-    if (auto it = j.find("scale"); it != j.end()) {
+    if (const Json* it = j.Find("scale"); it != nullptr) {
         Vector3 v;
         if (reader_.ReadProperty(FieldTypeOf<Vector3>(), &v, *it, where, "scale")) t.SetLocalScale(v);
     }
 }
 
 void ObjectBuilder::ReadLayer(GameObject& go, const Json& value, const std::string& where) {
-    if (value.is_number_integer()) {
-        long long n = value.get<long long>();
+    if (value.isInteger()) {
+        long long n = value.asInt();
         if (n >= 0 && n < Layers::kCount) {
             go.SetLayer(static_cast<int>(n));
             return;
@@ -153,8 +153,8 @@ void ObjectBuilder::ReadLayer(GameObject& go, const Json& value, const std::stri
         ctx_.Error(where, "layer " + Describe(value) + " is out of range: layers are 0 to 31");
         return;
     }
-    if (value.is_string()) {
-        int layer = Layers::NameToLayer(value.get<std::string>());
+    if (value.isString()) {
+        int layer = Layers::NameToLayer(value.asString());
         if (layer >= 0) {
             go.SetLayer(layer);
             return;
@@ -162,7 +162,7 @@ void ObjectBuilder::ReadLayer(GameObject& go, const Json& value, const std::stri
         std::vector<std::string> names;
         for (std::string_view n : Layers::Names())
             names.emplace_back(n);
-        ctx_.Error(where, "unknown layer " + Describe(value) + DidYouMean(value.get<std::string>(), names) +
+        ctx_.Error(where, "unknown layer " + Describe(value) + DidYouMean(value.asString(), names) +
                               ": use one of " + LayerChoices() +
                               " or a number 0 to 31 (layers are named in " + "engine/data/Layers.cpp)");
         return;
@@ -171,9 +171,9 @@ void ObjectBuilder::ReadLayer(GameObject& go, const Json& value, const std::stri
 }
 
 const Json* ObjectBuilder::ListOf(const Json& j, const char* key, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return nullptr;
-    if (!it->is_array()) {
+    const Json* it = j.Find(key);
+    if (it == nullptr) return nullptr;
+    if (!it->isArray()) {
         ctx_.Error(where, "\"" + std::string(key) + "\" must be an array, got " + Describe(*it));
         return nullptr;
     }
@@ -187,20 +187,20 @@ void ObjectBuilder::AddComponents(GameObject& go, const Json& j, const std::stri
 }
 
 void ObjectBuilder::AddComponent(GameObject& go, const Json& entry, const std::string& where) {
-    if (!entry.is_object()) {
+    if (!entry.isObject()) {
         ctx_.Error(where, "a component must be { \"type\": ..., \"fields\": {...} }, got " + Describe(entry));
         return;
     }
     CheckKeys(entry, kComponentKeys, where, "a component", ctx_.errors);
-    auto typeIt = entry.find("type");
-    const TypeInfo* type = ComponentType(typeIt != entry.end() ? *typeIt : Json(), where);
+    const Json* typeIt = entry.Find("type");
+    const TypeInfo* type = ComponentType(typeIt != nullptr ? *typeIt : Json::Null(), where);
     if (type == nullptr) return;
     Component* c = go.AddComponent(*type);
     if (c == nullptr) {
         ctx_.Error(where, "component '" + type->name() + "' could not be made");
         return;
     }
-    if (auto f = entry.find("fields"); f != entry.end())
+    if (const Json* f = entry.Find("fields"); f != nullptr)
         ctx_.pending.push_back(LoadContext::Pending{c, type, &*f, where + ComponentPlace(go, *c)});
 }
 
@@ -221,7 +221,7 @@ void ObjectBuilder::ApplyOverrides(GameObject& root, const Json& j, const std::s
 // Queues new field values for one component of the instance; a bad override is reported and
 // changes nothing.
 void ObjectBuilder::ApplyOverride(GameObject& root, const Json& o, const std::string& here) {
-    if (!o.is_object()) {
+    if (!o.isObject()) {
         ctx_.Error(here, "an override must be { \"path\", \"component\", \"index\", \"fields\" }, got " +
                              Describe(o));
         return;
@@ -229,20 +229,20 @@ void ObjectBuilder::ApplyOverride(GameObject& root, const Json& o, const std::st
     CheckKeys(o, kOverrideKeys, here, "an override", ctx_.errors);
     GameObject* target = OverrideTarget(root, o, here);
     if (target == nullptr) return;
-    auto comp = o.find("component");
-    if (comp == o.end()) {
+    const Json* comp = o.Find("component");
+    if (comp == nullptr) {
         ctx_.Error(here, "an override needs \"component\": the class whose fields it sets");
         return;
     }
     const TypeInfo* type = ComponentType(*comp, here);
     if (type == nullptr) return;
     int index = 0;
-    if (auto ix = o.find("index"); ix != o.end()) {
-        if (!ix->is_number_integer() || ix->get<long long>() < 0 || ix->get<long long>() > 1000) {
+    if (const Json* ix = o.Find("index"); ix != nullptr) {
+        if (!ix->isInteger() || ix->asInt() < 0 || ix->asInt() > 1000) {
             ctx_.Error(here, "\"index\" must be a number from 0, got " + Describe(*ix));
             return;
         }
-        index = static_cast<int>(ix->get<long long>());
+        index = static_cast<int>(ix->asInt());
     }
     Component* c = target->GetComponent(*type, index);
     if (c == nullptr) {
@@ -251,8 +251,8 @@ void ObjectBuilder::ApplyOverride(GameObject& root, const Json& o, const std::st
                              target->path() + "': the override has nothing to change");
         return;
     }
-    auto f = o.find("fields");
-    if (f == o.end()) return;
+    const Json* f = o.Find("fields");
+    if (f == nullptr) return;
     ctx_.pending.push_back(
         LoadContext::Pending{c, type, &*f, ctx_.At(*target) + ComponentPlace(*target, *c)});
 }
@@ -260,12 +260,12 @@ void ObjectBuilder::ApplyOverride(GameObject& root, const Json& o, const std::st
 // The object an override's "path" names below the instance root; nullptr (reported) when none.
 GameObject* ObjectBuilder::OverrideTarget(GameObject& root, const Json& o, const std::string& here) {
     std::string path;
-    if (auto p = o.find("path"); p != o.end()) {
-        if (!p->is_string()) {
+    if (const Json* p = o.Find("path"); p != nullptr) {
+        if (!p->isString()) {
             ctx_.Error(here, "\"path\" must be a string (\"\" for the instance root), got " + Describe(*p));
             return nullptr;
         }
-        path = p->get<std::string>();
+        path = p->asString();
     }
     if (path.empty()) return &root;
     if (path.front() == '/') {
@@ -282,12 +282,12 @@ GameObject* ObjectBuilder::OverrideTarget(GameObject& root, const Json& o, const
 
 // The component class an entry names, or nullptr (reported).
 const TypeInfo* ObjectBuilder::ComponentType(const Json& typeValue, const std::string& where) {
-    if (!typeValue.is_string() || typeValue.get<std::string>().empty()) {
+    if (!typeValue.isString() || typeValue.text().empty()) {
         ctx_.Error(where,
                    "a component needs \"type\": the name of a component class, got " + Describe(typeValue));
         return nullptr;
     }
-    const std::string name = typeValue.get<std::string>();
+    const std::string name = typeValue.asString();
     const TypeInfo* type = TypeRegistry::Instance().Find(name);
     if (type == nullptr || !type->registered()) {
         ctx_.Error(where,
