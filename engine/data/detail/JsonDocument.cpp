@@ -253,7 +253,7 @@ public:
         // Strings without escapes stay where they are in this copy of the text; decoded ones
         // are added after it.
         doc_.chars_.assign(text_.begin(), text_.end());
-        doc_.values_.reserve(text_.size() / 16 + 1);
+        doc_.values_.reserve(MostValues(text_));
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         if (!ParseAll()) return std::nullopt;
         if (!duplicates_.empty()) {
@@ -269,6 +269,17 @@ public:
     }
 
 private:
+    // Every value but the root follows one of these characters (a key its '{' or ',', a
+    // member's value its ':'), so the document's values fit in that many: it is made once at
+    // its size and never copied while it grows, and what it does not use is never touched.
+    static std::size_t MostValues(std::string_view text) {
+        std::size_t n = 1;
+        for (const char ch : text)
+            n += static_cast<std::size_t>(ch == ',') + static_cast<std::size_t>(ch == ':') +
+                 static_cast<std::size_t>(ch == '[') + static_cast<std::size_t>(ch == '{');
+        return n;
+    }
+
     struct Open {
         bool object;
         std::size_t start;  // its first item on the stack

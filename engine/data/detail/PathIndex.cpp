@@ -1,5 +1,8 @@
 #include "engine/data/detail/PathIndex.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/NearName.h"
 #include "engine/core/Transform.h"
@@ -22,19 +25,55 @@ std::vector<std::string> PathIndex::Members::names() const {
     return out;
 }
 
+const PathIndex::Slot* PathIndex::Level::Find(std::string_view name, std::size_t hash) const {
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots[i];
+        if (s.first == nullptr) return nullptr;
+        if (s.hash == hash && s.first->name() == name) return &s;
+    }
+}
+
+void PathIndex::Level::Add(GameObject* go, std::size_t place) {
+    if (2 * (used + 1) > slots.size()) {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<std::size_t>(16, 2 * old.size()), Slot{});
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& s : old) {
+            if (s.first == nullptr) continue;
+            std::size_t i = s.hash & mask;
+            while (slots[i].first != nullptr)
+                i = (i + 1) & mask;
+            slots[i] = s;
+        }
+    }
+    const std::string& name = go->name();
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots[i].first != nullptr; i = (i + 1) & mask) {
+        Slot& s = slots[i];
+        if (s.hash == hash && s.first->name() == name) {
+            if (s.secondPlace == kNowhere) s.secondPlace = static_cast<std::uint32_t>(place);
+            return;
+        }
+    }
+    slots[i] = Slot{go, hash, static_cast<std::uint32_t>(place), kNowhere};
+    ++used;
+}
+
 PathIndex::Level& PathIndex::Indexed(const Members& members) {
     Level& level = levels_[members.holder];
     const std::size_t n = members.size();
     if (n < level.indexed) level = Level{};  // objects only join while a file is read; be safe
-    for (; level.indexed < n; ++level.indexed) {
-        auto [it, made] = level.byName.try_emplace(members.at(level.indexed)->name(), Places{level.indexed});
-        if (!made && it->second.second == kNowhere) it->second.second = level.indexed;
-    }
+    for (; level.indexed < n; ++level.indexed)
+        level.Add(members.at(level.indexed), level.indexed);
     return level;
 }
 
-GameObject* PathIndex::Find(const std::vector<GameObject*>& roots, const GameObject* from, std::string_view path,
-                            std::string& problem) {
+GameObject* PathIndex::Find(const std::vector<GameObject*>& roots, const GameObject* from,
+                            std::string_view path, std::string& problem) {
     const bool fromTop = from == nullptr;
     const GameObject* current = nullptr;
     std::size_t start = 0;
@@ -52,22 +91,21 @@ GameObject* PathIndex::Find(const std::vector<GameObject*>& roots, const GameObj
         auto under = [&] {
             return top ? std::string("at the top of the file") : "under '" + members.holder->path() + "'";
         };
-        const auto found = level.byName.find(std::string(name));
-        if (found == level.byName.end()) {
+        const Slot* found = level.Find(name, std::hash<std::string_view>{}(name));
+        if (found == nullptr) {
             // A suggestion weighs every sibling's name; among very many the cost of one wrong
             // path would grow with the file, and a file of wrong paths with its square.
             problem = "no object '" + std::string(name) + "' " + under() +
                       (members.size() <= kSuggestAmong ? DidYouMean(name, members.names()) : std::string());
             return nullptr;
         }
-        const Places& places = found->second;
-        if (places.second != kNowhere) {
-            problem = "ambiguous: " + std::string(top ? "root objects " : "children ") + std::to_string(places.first) +
-                      " and " + std::to_string(places.second) + " " + under() + " are both named '" +
-                      std::string(name) + "': rename one";
+        if (found->secondPlace != kNowhere) {
+            problem = "ambiguous: " + std::string(top ? "root objects " : "children ") +
+                      std::to_string(found->firstPlace) + " and " + std::to_string(found->secondPlace) + " " +
+                      under() + " are both named '" + std::string(name) + "': rename one";
             return nullptr;
         }
-        GameObject* next = members.at(places.first);
+        GameObject* next = found->first;
         if (slash == std::string_view::npos) return next;
         current = next;
         start = slash + 1;

@@ -3,6 +3,7 @@
 // Private to engine/data: finding the objects of a file being read by their paths.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,18 +29,25 @@ public:
                      std::string& problem);
 
 private:
-    // The places of the first two objects of a level with one name: the second tells the
-    // name is not unique.
-    struct Places {
-        std::size_t first = 0;
-        std::size_t second = kNowhere;
-    };
-    static constexpr std::size_t kNowhere = SIZE_MAX;
+    static constexpr std::uint32_t kNowhere = UINT32_MAX;
     // A missing name is matched against its siblings' names for a suggestion up to this many.
     static constexpr std::size_t kSuggestAmong = 1000;
+    // One name of a level: its first object, and the place of the second one with that name,
+    // which tells the name is not unique. The object is kept so that a path goes straight to
+    // it: in a scene of many objects every step through the level's list is a cache miss.
+    struct Slot {
+        GameObject* first = nullptr;
+        std::size_t hash = 0;
+        std::uint32_t firstPlace = 0;
+        std::uint32_t secondPlace = kNowhere;
+    };
+    // The names of one level, in a table of open slots (a power of two, at most half full).
     struct Level {
         std::size_t indexed = 0;
-        std::unordered_map<std::string, Places> byName;
+        std::size_t used = 0;
+        std::vector<Slot> slots;
+        [[nodiscard]] const Slot* Find(std::string_view name, std::size_t hash) const;
+        void Add(GameObject* go, std::size_t place);
     };
     // The objects of a level: the roots, or one object's children.
     struct Members {
