@@ -1,6 +1,7 @@
 #include "engine/data/detail/JsonDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -237,6 +238,9 @@ std::string JsonValue::Dump(std::size_t limit) const {
 
 // ------------------------------------------------------------------------------ the parser
 
+// Where a syntax error stops in a key, and the context that keeps a string as a key.
+constexpr const char* kKey = "object key";
+
 class JsonParser {
 public:
     using Problem = JsonDocument::Problem;
@@ -250,9 +254,6 @@ public:
             problem_.reason = "the file is too large";
             return std::nullopt;
         }
-        // Strings without escapes stay where they are in this copy of the text; decoded ones
-        // are added after it.
-        doc_.chars_.assign(text_.begin(), text_.end());
         doc_.values_.reserve(MostValues(text_));
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         if (!ParseAll()) return std::nullopt;
@@ -369,11 +370,10 @@ private:
     // An object's key and its colon.
     bool Key() {
         SkipSpace();
-        if (pos_ >= text_.size() || text_[pos_] != '"')
-            return Fail("object key", "expected a string (the key)");
+        if (pos_ >= text_.size() || text_[pos_] != '"') return Fail(kKey, "expected a string (the key)");
         const std::size_t at = pos_;
         JsonValue key;
-        if (!String(key, "object key")) return false;
+        if (!String(key, kKey)) return false;
         stack_.push_back(key);
         keyPlaces_.push_back(at);
         SkipSpace();
@@ -472,15 +472,12 @@ private:
             ++pos_;
         }
         if (pos_ < text_.size() && text_[pos_] == '"') {
-            v.kind_ = JsonValue::Kind::String;
-            v.count_ = static_cast<std::uint32_t>(pos_ - start);
-            v.u_ = start;
+            Keep(v, text_.substr(start, pos_ - start), context == kKey);
             ++pos_;
             return true;
         }
         std::string& out = scratch_;
         out.assign(text_.substr(start, pos_ - start));
-        bool escaped = false;
         while (true) {
             if (pos_ >= text_.size()) return Fail(context, "invalid string: missing closing quote");
             const auto ch = static_cast<unsigned char>(text_[pos_]);
@@ -492,7 +489,6 @@ private:
                 return Fail(context, what);
             }
             if (ch == '\\') {
-                escaped = true;
                 if (!Escape(out, context)) return false;
                 continue;
             }
@@ -506,16 +502,36 @@ private:
             out += static_cast<char>(ch);
             ++pos_;
         }
-        v.kind_ = JsonValue::Kind::String;
-        v.count_ = static_cast<std::uint32_t>(out.size());
-        if (escaped) {
-            v.u_ = doc_.chars_.size();
-            doc_.chars_.insert(doc_.chars_.end(), out.begin(), out.end());
-        } else {
-            v.u_ = start;  // valid UTF-8 as written
-        }
+        Keep(v, out, context == kKey);
         ++pos_;
         return true;
+    }
+
+    // A string of up to eight bytes is kept in its value, so that reading a document (its
+    // keys above all) seldom reaches into the string pool; a longer one goes to the pool,
+    // where a key written again reuses its first copy.
+    void Keep(JsonValue& v, std::string_view s, bool key) {
+        v.kind_ = JsonValue::Kind::String;
+        v.count_ = static_cast<std::uint32_t>(s.size());
+        if (s.size() <= sizeof v.u_) {
+            v.inline_ = true;
+            std::memcpy(&v.u_, s.data(), s.size());
+            return;
+        }
+        std::vector<char>& pool = doc_.chars_;
+        if (key) {
+            std::uint32_t h = 2166136261u;
+            for (char ch : s)
+                h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+            Interned& seen = keys_[h % keys_.size()];
+            if (seen.length == s.size() && std::memcmp(pool.data() + seen.offset, s.data(), s.size()) == 0) {
+                v.u_ = seen.offset;
+                return;
+            }
+            seen = Interned{pool.size(), s.size()};
+        }
+        v.u_ = pool.size();
+        pool.insert(pool.end(), s.begin(), s.end());
     }
 
     // The length of the well-formed UTF-8 sequence at pos_, 0 when it is not one.
@@ -644,6 +660,7 @@ private:
     }
 
     [[nodiscard]] std::string_view KeyText(const JsonValue& key) const {
+        if (key.inline_) return {reinterpret_cast<const char*>(&key.u_), key.count_};
         return {doc_.chars_.data() + key.u_, key.count_};
     }
 
@@ -707,7 +724,7 @@ private:
         const char* chars = doc_.chars_.data();
         const JsonValue* values = doc_.values_.data();
         for (JsonValue& v : doc_.values_) {
-            if (v.kind_ == JsonValue::Kind::String) {
+            if (v.kind_ == JsonValue::Kind::String && !v.inline_) {
                 v.chars_ = chars + v.u_;
             } else if (v.kind_ == JsonValue::Kind::Array || v.kind_ == JsonValue::Kind::Object) {
                 v.items_ = values + v.u_;
@@ -748,6 +765,12 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<std::pair<std::size_t, std::string>> duplicates_;
     std::string scratch_;
+    // The long keys seen last, by a hash of their text: most files repeat a few keys.
+    struct Interned {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::array<Interned, 64> keys_{};
 };
 
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::size_t maxDepth,

@@ -1,8 +1,8 @@
 #pragma once
 
 // Private to engine/data: the parsed form of a data file. One file becomes two blocks of
-// memory, its values and its strings, instead of a node per value and per key: a scene of
-// 100k objects then reads and frees as fast per object as one of 1k.
+// memory, its values and its long strings, instead of a node per value and per key: a scene
+// of 100k objects then reads and frees about as fast per object as one of 1k.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +67,9 @@ public:
     [[nodiscard]] unsigned long long asUnsigned() const;
     [[nodiscard]] double asDouble() const;
     [[nodiscard]] std::string_view text() const {
-        return kind_ == Kind::String ? std::string_view(chars_, count_) : std::string_view();
+        if (kind_ != Kind::String) return {};
+        return inline_ ? std::string_view(reinterpret_cast<const char*>(&u_), count_)
+                       : std::string_view(chars_, count_);
     }
     [[nodiscard]] std::string asString() const { return std::string(text()); }
 
@@ -100,6 +102,7 @@ private:
     friend class JsonParser;
 
     Kind kind_ = Kind::Null;
+    bool inline_ = false;      // a short string's bytes are in the value itself
     std::uint32_t count_ = 0;  // elements, members, or the string's length
     union {
         std::uint64_t u_ = 0;
@@ -136,7 +139,7 @@ public:
 
 private:
     friend class JsonParser;
-    std::vector<char> chars_;        // the strings, each once, escapes decoded
+    std::vector<char> chars_;        // the strings too long to keep in their values, escapes decoded
     std::vector<JsonValue> values_;  // every container's items together; the root last
 };
 

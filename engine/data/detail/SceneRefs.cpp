@@ -43,7 +43,7 @@ std::string SceneRefs::ResolvePath(const std::string& text, const TypeInfo& targ
     std::string problem;
     GameObject* go = ctx_.paths.Find(ctx_.roots, nullptr, path, problem);
     if (go == nullptr) return "'" + text + "' resolves to nothing: " + problem;
-    return FromObject(*go, target, nth, "'" + go->path() + "'", out);
+    return FromObject(*go, target, nth, {}, out);
 }
 
 std::string SceneRefs::ResolveId(const std::string& text, const TypeInfo& target, Object*& out) {
@@ -64,23 +64,27 @@ std::string SceneRefs::ResolveId(const std::string& text, const TypeInfo& target
     const std::vector<std::string>& stack = ctx_.chain.prefabs;
     if (!stack.empty() && stack.back() == text && !ctx_.roots.empty()) {
         // A prefab naming itself means its own root: each copy then refers to itself.
-        return FromObject(*ctx_.roots.front(), target, 0, "prefab '" + text + "'", out);
+        return FromObject(*ctx_.roots.front(), target, 0, text, out);
     }
     if (ctx_.assets.HasPrefab(text) || text.rfind("prefabs/", 0) == 0) {
         std::string problem;
         GameObject* root = ctx_.FindPrefab(text, problem);
         if (root == nullptr) return problem;
-        return FromObject(*root, target, 0, "prefab '" + text + "'", out);
+        return FromObject(*root, target, 0, text, out);
     }
     return "missing asset '" + text +
            "': no asset or prefab has that id (paths into the file start with '/')";
 }
 
-std::string SceneRefs::FromObject(GameObject& go, const TypeInfo& target, int nth, const std::string& what,
+std::string SceneRefs::FromObject(GameObject& go, const TypeInfo& target, int nth, std::string_view prefab,
                                   Object*& out) {
+    // Only a problem names the object: its path costs a walk up through its parents.
+    const auto named = [&] {
+        return prefab.empty() ? "'" + go.path() + "'" : "prefab '" + std::string(prefab) + "'";
+    };
     if (&target == &TypeOf<GameObject>() || &target == &TypeOf<Object>()) {
         if (nth > 0)
-            return what + ": '#" + std::to_string(nth) +
+            return named() + ": '#" + std::to_string(nth) +
                    "' picks a component, but the field takes the object";
         out = &go;
         return {};
@@ -99,14 +103,14 @@ std::string SceneRefs::FromObject(GameObject& go, const TypeInfo& target, int nt
             int count = 0;
             while (go.GetComponent(target, count) != nullptr)
                 ++count;
-            return what + " has " + std::to_string(count) + " component(s) '" + target.name() + "', so #" +
+            return named() + " has " + std::to_string(count) + " component(s) '" + target.name() + "', so #" +
                    std::to_string(nth) + " does not exist (#0 is the first)";
         }
-        return "component '" + target.name() + "' not found on " + what +
+        return "component '" + target.name() + "' not found on " + named() +
                ": add it or point the field at another object";
     }
-    if (target.isAsset()) return what + " is an object, but the field takes a " + target.name() + " asset id";
-    return what + " cannot be stored in a reference to " + target.name();
+    if (target.isAsset()) return named() + " is an object, but the field takes a " + target.name() + " asset id";
+    return named() + " cannot be stored in a reference to " + target.name();
 }
 
 }  // namespace ff::detail

@@ -3,6 +3,7 @@
 // Private to engine/data: how the loader's field step resolves references.
 
 #include <string>
+#include <string_view>
 
 #include "engine/data/detail/FieldReader.h"
 #include "engine/data/detail/LoadContext.h"
@@ -24,8 +25,9 @@ public:
 private:
     std::string ResolvePath(const std::string& text, const TypeInfo& target, Object*& out);
     std::string ResolveId(const std::string& text, const TypeInfo& target, Object*& out);
-    // The object itself, its transform or its component that `target` asks for.
-    static std::string FromObject(GameObject& go, const TypeInfo& target, int nth, const std::string& what,
+    // The object itself, its transform or its component that `target` asks for; `prefab` is
+    // the id it was named by when it is a prefab's root ("" for a path).
+    static std::string FromObject(GameObject& go, const TypeInfo& target, int nth, std::string_view prefab,
                                   Object*& out);
 
     LoadContext& ctx_;

@@ -25,6 +25,8 @@ TEST(JsonDocumentTest, ReadsValuesAsTheLibraryDoes) {
         R"(["plain", "esc \" \\ \/ \b \f \n \r \t", "\u0041\u00e9\u4e2d", "\ud83d\ude00", "\u0000\u001f",
             "h\u00e9 \u00e9 caf\u00e9 stra\u00dfe", "\u007f"])",
         "\xEF\xBB\xBF {\"bom\": \"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\"} \n\t\r ",
+        R"([{"position": "12345678", "components": "123456789", "o": [{"components": 1, "componentz": 2}]},
+            {"components": {"components": "\u0031\u0032\u0033\u0034\u0035\u0036\u0037\u0038\u0039"}}])",
         "42",
         "\"alone\"",
         R"({"k": {"k": {"k": [[], [[]], {}]}}})",
