@@ -254,7 +254,10 @@ public:
             problem_.reason = "the file is too large";
             return std::nullopt;
         }
-        doc_.values_.reserve(MostValues(text_));
+        // Past a few million values (far more than the object limit lets a scene have) the
+        // block grows as it fills instead, so a huge text never asks for a huge block at once.
+        constexpr std::size_t kMostReserved = std::size_t{1} << 23;
+        doc_.values_.reserve(std::min(MostValues(text_), kMostReserved));
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         if (!ParseAll()) return std::nullopt;
         if (!duplicates_.empty()) {
@@ -452,7 +455,8 @@ private:
             }
             if (!std::isfinite(d)) {
                 pos_ = start;
-                return Fail("value", "number overflow parsing '" + std::string(digits) + "'");
+                return Fail("number overflow parsing '" + std::string(digits) +
+                            "': it is too large for a number");
             }
             v.kind_ = JsonValue::Kind::Float;
             v.d_ = d;
@@ -733,10 +737,12 @@ private:
     }
 
     bool Fail(const char* context, const std::string& detail) {
+        return Fail(std::string("syntax error while parsing ") + context + " - " + Found() + "; " + detail);
+    }
+    bool Fail(std::string reason) {
         problem_.what = Problem::What::Syntax;
         problem_.at = pos_;
-        problem_.reason =
-            std::string("syntax error while parsing ") + context + " - " + Found() + "; " + detail;
+        problem_.reason = std::move(reason);
         return false;
     }
 

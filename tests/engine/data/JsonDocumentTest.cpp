@@ -85,7 +85,7 @@ TEST(JsonDocumentTest, RefusesWhatTheLibraryRefusesAtTheSamePlace) {
         {"[\"\xED\xA0\x80\"]", "syntax error"},
         {"[\"\xF4\x90\x80\x80\"]", "syntax error"},
         {"[\"abc", "syntax error"},
-        {"[1e999]", "number overflow"},
+        {"[1,\n 1e999]", "line 2, column 2: number overflow parsing '1e999'"},
         {"{\"a\": NaN}", "syntax error"},
     };
     for (const Case& c : cases) {
