@@ -1,8 +1,8 @@
 #pragma once
 
 // Private to engine/data: the parsed form of a data file. One file becomes two blocks of
-// memory, its values and its long strings, instead of a node per value and per key: a scene
-// of 100k objects then reads and frees about as fast per object as one of 1k.
+// memory, its values and its long strings, instead of a node per value and per key, which a
+// large file paid for in allocations and cache misses on every walk through it.
 
 #include <cstddef>
 #include <cstdint>
