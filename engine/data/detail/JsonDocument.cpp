@@ -12,7 +12,7 @@ namespace ff::detail {
 // ------------------------------------------------------------------------------ JsonValue
 
 const JsonValue& JsonValue::Null() {
-    static const JsonValue kNull;
+    static const JsonValue kNull{};
     return kNull;
 }
 
