@@ -5,16 +5,19 @@
 // stay about the same from 1k to 200k objects. Parsing the text is measured apart on the same
 // text, so the counters show what the parse costs and what the rest of loading costs.
 //
-// BM_PerObjectGrowth loads 1k and 100k objects in each iteration, in turns,
-// as children of one root and as siblings at the top of the file, and reports how much more
-// an object costs in the large scene than in the small one (1 is flat). BM_ParseChecked sets the loader's
+// BM_PerObjectGrowth loads 1k and 100k objects in each iteration, in turns (which goes first
+// alternates), as children of one root and as siblings at the top of the file, and reports how
+// much more an object costs in the large scene than in the small one (1 is flat): the medians
+// of each and of the pairs' ratios. BM_ParseChecked sets the loader's
 // parse, which checks keys and nesting, against a general JSON library's bare parse of the same text.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "bench/Median.h"
 #include "engine/core/Engine.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/LoadErrors.h"
@@ -35,12 +38,7 @@ public:
     Ref<GameObject> next;
 };
 FF_REGISTER(Loaded) {
-    t.FF_FIELD(count)
-        .FF_FIELD(speed)
-        .FF_FIELD(offset)
-        .FF_FIELD(tint)
-        .FF_FIELD(label)
-        .FF_FIELD(next);
+    t.FF_FIELD(count).FF_FIELD(speed).FF_FIELD(offset).FF_FIELD(tint).FF_FIELD(label).FF_FIELD(next);
 }
 
 // Under one root ("/Root/O12"), or at the top of the file ("/O12").
@@ -99,7 +97,12 @@ void BM_LoadSceneNoReferences(benchmark::State& state) {
     LoadScene(state, false);
 }
 BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSceneNoReferences)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneNoReferences)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
 
 // Seconds to load the scene and build it in one frame, then to unload it again (not counted).
 double TimeLoad(World& world, const char* name) {
@@ -122,17 +125,23 @@ void BM_PerObjectGrowth(benchmark::State& state) {
     data.source.AddSceneText("Small", MakeScene(kSmall, true, top));
     data.source.AddSceneText("Large", MakeScene(kLarge, true, top));
     data.source.AddSceneText("Empty", R"({"objects": []})");
-    double small = 0;
-    double large = 0;
+    std::vector<double> small, large, growth;
+    bench::Turns turns;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
-        small += TimeLoad(world, "Small");
-        large += TimeLoad(world, "Large");
+        double seconds[2] = {0, 0};  // small, large
+        const bool smallFirst = turns.FirstGoesFirst();
+        for (int i = 0; i < 2; ++i) {
+            const bool smallTurn = (i == 0) == smallFirst;
+            seconds[smallTurn ? 0 : 1] = TimeLoad(world, smallTurn ? "Small" : "Large");
+        }
+        small.push_back(seconds[0] * 1e6 / kSmall);
+        large.push_back(seconds[1] * 1e6 / kLarge);
+        growth.push_back(large.back() / small.back());
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["small_us_per_object"] = small * 1e6 / (n * kSmall);
-    state.counters["large_us_per_object"] = large * 1e6 / (n * kLarge);
-    state.counters["growth"] = (large / kLarge) / (small / kSmall);
+    state.counters["small_us_per_object"] = bench::Median(small);
+    state.counters["large_us_per_object"] = bench::Median(large);
+    state.counters["growth"] = bench::Median(growth);
 }
 BENCHMARK(BM_PerObjectGrowth)->ArgName("top")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -149,9 +158,9 @@ void BM_ParseChecked(benchmark::State& state) {
             benchmark::DoNotOptimize(nlohmann::json::parse(text));
         }
     }
-    state.counters["us_per_object"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ParseChecked)
     ->ArgNames({"objects", "checked"})

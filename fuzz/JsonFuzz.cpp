@@ -1,6 +1,6 @@
 // Bytes -> the loader's parse, checked against a general JSON library's on the same text: a
-// text one refuses the other refuses too (the loader also refuses keys written twice and
-// nesting past its limit), and an accepted text reads as the same values.
+// text one refuses the other refuses too (the loader also refuses keys written twice, nesting
+// past its limit and anything after the value), and an accepted text reads as the same values.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nlohmann::json theirs = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     using What = ff::detail::JsonDocument::Problem::What;
     if (!ours && problem.what != What::Syntax) return 0;  // the loader's own checks
+    // The library stops at a NUL byte as if the text ended there; the loader refuses what
+    // follows the value, that byte included.
+    if (!ours && !theirs.is_discarded() && problem.at < text.size() && text[problem.at] == '\0') return 0;
     if (ours.has_value() == theirs.is_discarded()) {
         std::fprintf(stderr, "the parses disagree: ours %s, the library's %s\n", ours ? "accepts" : "refuses",
                      theirs.is_discarded() ? "refuses" : "accepts");

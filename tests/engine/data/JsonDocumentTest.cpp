@@ -99,6 +99,19 @@ TEST(JsonDocumentTest, RefusesWhatTheLibraryRefusesAtTheSamePlace) {
     }
 }
 
+// A general library takes a NUL byte for the end of the text and ignores what follows; the
+// loader never ignores part of a file.
+TEST(JsonDocumentTest, NothingAfterTheValueIsIgnored) {
+    for (const std::string& text : {std::string("{\"a\": 1}\0{\"b\": 2}", 17), std::string("1\0", 2)}) {
+        LoadErrors errors;
+        EXPECT_FALSE(Parse(text, errors).has_value());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors.lines()[0].find("unexpected byte 0x00; expected the end of the text"),
+                  std::string::npos)
+            << errors.lines()[0];
+    }
+}
+
 TEST(JsonDocumentTest, KeysWrittenTwiceAreReportedInTextOrder) {
     JsonDocument::Problem problem;
     EXPECT_FALSE(JsonDocument::Parse(
