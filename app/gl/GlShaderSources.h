@@ -156,6 +156,12 @@ inline constexpr const char* kSurfaceFragmentMain = R"(void main() {
 }
 )";
 
+// The same for a surface whose main texture is plain white: its albedo is its colour.
+inline constexpr const char* kUntexturedSurfaceFragmentMain = R"(void main() {
+    fragColor = vec4(uColor.rgb * (vMul + vSunMul * Lit()) + vAdd, uColor.a);
+}
+)";
+
 // Interface, overlays, particles and debug lines: textured, vertex-coloured, unlit.
 inline constexpr const char* kFlatVertex = R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
