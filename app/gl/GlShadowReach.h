@@ -5,6 +5,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace ff::app {
@@ -33,7 +34,7 @@ public:
         kShadowed,  // shadows may fall anywhere on it
         kSplit,     // plain, then shadowed again within `rects`
     };
-    static constexpr int kMaxRects = 4;
+    static constexpr int kMaxRects = 8;
     struct Result {
         Shade shade = Shade::kPlain;
         Rect rects[kMaxRects];  // apart from each other
@@ -49,7 +50,7 @@ public:
     // For a receiver with world box `box` (`id` as it was given as a caster, or -1; `convex`
     // when its mesh is). `splittable` false: kSplit is not offered (blended surfaces are drawn
     // once).
-    [[nodiscard]] Result Receive(int id, const Bounds& box, bool convex, bool splittable) const;
+    [[nodiscard]] Result Receive(int id, const Bounds& box, bool convex, bool splittable);
 
     // The world box around a local one moved by `model`.
     [[nodiscard]] static Bounds WorldBox(const Bounds& local, const Matrix4x4& model);
@@ -59,12 +60,30 @@ public:
     [[nodiscard]] Rect ScreenRect(const Bounds& box) const;
 
 private:
+    // A box's corners in front of the near plane and its edges' crossings of it, on screen.
+    static constexpr int kOutlinePoints = 20;
+    int Outline(const Bounds& box, Vector2 points[kOutlinePoints]) const;
+    // The screen in up to kCells x kCells cells, marked where a receiver's shadows can fall:
+    // the rectangles follow the shadows' outlines rather than the boxes around them (a long
+    // shadow lying slant on screen fills little of its box).
+    static constexpr int kCells = 64;
+    static constexpr int kMaxBands = 64;
+    struct Cells {
+        int cellWidth = 1, cellHeight = 1, columns = 0, rows = 0;
+        uint8_t marked[kCells * kCells] = {};
+        void Reset(int width, int height);
+        // Marks the cells of `row` that the columns of `r` cross.
+        void MarkRect(const Rect& r, int row);
+    };
+    void Mark(Cells& cells, const Bounds& box, const Rect& clip) const;
+
     struct Caster {
         int id;
         Vector3 centre;
         Vector3 extents;  // widened by the filter's reach
     };
     std::vector<Caster> casters_;
+    Cells cells_;
     Vector3 direction_;
     float sweep_ = 0;
     float widening_ = 0;
