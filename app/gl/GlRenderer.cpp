@@ -730,11 +730,10 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
         return a.sequence < b.sequence;
     });
 
-    if (sun != nullptr) {
-        MarkCasters();
-        DrawShadowMap();
-    }
+    // Which surfaces the shadows reach decides which casters the map needs.
+    if (sun != nullptr) MarkCasters();
     PlanSurfaces(viewProjection, width, height);
+    if (sun != nullptr) DrawShadowMap();
     SetFrameUniforms(world, viewProjection, eye);
     // The sky first, over the whole view in place of the clear colour, and the opaque surfaces
     // over it: a pass drawn after them, depth-tested so it shades only what they left
@@ -817,8 +816,11 @@ void GlRenderer::Impl::DrawShadowMap() {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     shadow.Begin();
-    for (const DrawItem& item : opaque)
-        if (item.caster) shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        const DrawItem& item = opaque[i];
+        if (item.caster && (shadowReach.Used(static_cast<int>(i))))
+            shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
+    }
     shadow.End(static_cast<GLuint>(bound), viewport[2], viewport[3]);
 }
 

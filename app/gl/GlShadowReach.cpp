@@ -96,6 +96,7 @@ Bounds GlShadowReach::WorldBox(const Bounds& local, const Matrix4x4& model) {
 void GlShadowReach::Begin(const Vector3& sunDirection, float sweep, float widening, const Matrix4x4& viewProjection,
                           int width, int height) {
     casters_.clear();
+    std::fill(used_.begin(), used_.end(), static_cast<uint8_t>(0));
     direction_ = sunDirection.normalized();
     sweep_ = sweep;
     widening_ = widening;
@@ -104,7 +105,13 @@ void GlShadowReach::Begin(const Vector3& sunDirection, float sweep, float wideni
     height_ = height;
 }
 
+bool GlShadowReach::Used(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < used_.size() && used_[static_cast<std::size_t>(id)] != 0;
+}
+
 void GlShadowReach::AddCaster(int id, const Bounds& box) {
+    if (id >= 0 && static_cast<std::size_t>(id) >= used_.size())
+        used_.resize(static_cast<std::size_t>(id) + 1, 0);
     casters_.push_back({id, box.center, box.extents + Vector3{widening_, widening_, widening_}});
 }
 
@@ -246,11 +253,16 @@ GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool con
     bool any = false;
     const Vector3 lo = box.min();
     const Vector3 hi = box.max();
+    // A receiver that may shadow itself reads the map all over, but the casters reaching it
+    // are still looked for: they are the ones the map must hold.
+    bool self = false;
     for (const Caster& caster : casters_) {
         if (caster.id == id && id >= 0) {
-            if (convex) continue;
-            result.shade = Shade::kShadowed;
-            return result;
+            if (!convex) {
+                self = true;
+                used_[static_cast<std::size_t>(id)] = 1;
+            }
+            continue;
         }
         // The caster's box swept along the rays meets the receiver's where its centre's path
         // meets the receiver's box grown by the caster's extents.
@@ -265,8 +277,14 @@ GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool con
         const Bounds piece = Bounds::FromMinMax(pieceLo, pieceHi);
         const Rect rect = Intersection(ScreenRect(piece), own);
         if (rect.empty()) continue;
+        if (caster.id >= 0) used_[static_cast<std::size_t>(caster.id)] = 1;
+        if (self) continue;
         Mark(cells_, piece, rect);
         any = true;
+    }
+    if (self) {
+        result.shade = Shade::kShadowed;
+        return result;
     }
     if (!any) return result;
     // The marked cells row by row, in runs; a run joins the band above it while the band's

@@ -52,6 +52,10 @@ public:
     // once).
     [[nodiscard]] Result Receive(int id, const Bounds& box, bool convex, bool splittable);
 
+    // Whether caster `id`'s shadow can fall on a part on screen of a receiver asked about
+    // since Begin: the map needs no other caster.
+    [[nodiscard]] bool Used(int id) const;
+
     // The world box around a local one moved by `model`.
     [[nodiscard]] static Bounds WorldBox(const Bounds& local, const Matrix4x4& model);
 
@@ -83,6 +87,7 @@ private:
         Vector3 extents;  // widened by the filter's reach
     };
     std::vector<Caster> casters_;
+    std::vector<uint8_t> used_;  // by caster id
     Cells cells_;
     Vector3 direction_;
     float sweep_ = 0;
