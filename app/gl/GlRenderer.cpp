@@ -131,6 +131,7 @@ struct GlRenderer::Impl {
     Surface plainUntextured;
     GlShadowReach shadowReach;
     GlProgram flat;
+    GlProgram plainFlat;
     GlProgram imagePass;
     GlShadowMap shadow;
     GlSky sky;
@@ -210,12 +211,14 @@ bool GlRenderer::Impl::Init(std::string& error) {
         return false;
     }
     if (!shadowed.Build("surface", shaders::kShadowedLit, shaders::kSurfaceFragmentMain, es, error) ||
-        !plain.Build("unshadowed surface", shaders::kUnshadowedLit, shaders::kSurfaceFragmentMain, es, error) ||
+        !plain.Build("unshadowed surface", shaders::kUnshadowedLit, shaders::kSurfaceFragmentMain, es,
+                     error) ||
         !shadowedUntextured.Build("untextured surface", shaders::kShadowedLit,
                                   shaders::kUntexturedSurfaceFragmentMain, es, error) ||
         !plainUntextured.Build("untextured unshadowed surface", shaders::kUnshadowedLit,
                                shaders::kUntexturedSurfaceFragmentMain, es, error) ||
         !flat.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, es, error) ||
+        !plainFlat.Build("plain flat", shaders::kFlatVertex, shaders::kPlainFlatFragment, es, error) ||
         !imagePass.Build("image pass", shaders::kImagePassVertex, shaders::kImagePassFragment, es, error))
         return false;
     pu.mainTex = imagePass.Uniform("uMainTex");
@@ -224,7 +227,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     pu.uvTransform = imagePass.Uniform("uUvTransform");
     if (!InitPasses(error)) return false;
     textures.Init();
-    batch.Init(flat);
+    batch.Init(flat, plainFlat, textures.white());
     glGenVertexArrays(1, &emptyVao);
     MakeParticleTexture();
     MakeHaloTexture();

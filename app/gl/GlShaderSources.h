@@ -187,6 +187,16 @@ void main() {
 }
 )";
 
+// The same where the texture is plain white (solid rectangles, lines, the inside of a panel):
+// the vertex colour alone.
+inline constexpr const char* kPlainFlatFragment = R"(precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 // A camera's image pass: one triangle over the whole view reading the camera's image, tinted
 // by the pass material's colour (its alpha says how much of the tint is applied).
 inline constexpr const char* kImagePassVertex = R"(precision highp float;
