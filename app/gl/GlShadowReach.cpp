@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
@@ -13,8 +12,6 @@ namespace {
 
 // Part of the whole box's area above which a receiver is drawn once, with the map.
 constexpr float kSplitAbove = 0.6f;
-// How much bigger than what it covers a band of cells may grow by taking in the next row.
-constexpr float kBandSlack = 1.1f;
 
 // The part t0..t1 of the ray origin + t * direction (0 <= t <= length) inside the box; false
 // when it misses.
@@ -172,85 +169,11 @@ GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
     return {lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)};
 }
 
-void GlShadowReach::Cells::Reset(int width, int height) {
-    cellWidth = std::max(1, (width + kCells - 1) / kCells);
-    cellHeight = std::max(1, (height + kCells - 1) / kCells);
-    columns = (width + cellWidth - 1) / cellWidth;
-    rows = (height + cellHeight - 1) / cellHeight;
-    std::fill(std::begin(marked), std::end(marked), static_cast<uint8_t>(0));
-}
-
-void GlShadowReach::Cells::MarkRect(const Rect& r, int row) {
-    if (r.empty()) return;
-    const int c0 = r.x0 / cellWidth;
-    const int c1 = (r.x1 - 1) / cellWidth;
-    for (int c = c0; c <= c1 && c < columns; ++c)
-        marked[row * kCells + c] = 1;
-}
-
-// The cells a box's outline on screen touches, within `clip` (its rectangle on the receiver).
-void GlShadowReach::Mark(Cells& cells, const Bounds& box, const Rect& clip) const {
-    Vector2 points[kOutlinePoints];
-    int count = Outline(box, points);
-    bool sound = count >= 3;
-    for (int i = 0; i < count && sound; ++i)
-        sound = std::isfinite(points[i].x) && std::isfinite(points[i].y);
-    const int r0 = clip.y0 / cells.cellHeight;
-    const int r1 = std::min(cells.rows - 1, (clip.y1 - 1) / cells.cellHeight);
-    if (!sound) {
-        for (int r = r0; r <= r1; ++r)
-            cells.MarkRect(clip, r);
-        return;
-    }
-    // The outline is the convex hull of the points (monotone chain).
-    std::sort(points, points + count,
-              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    const auto turn = [](const Vector2& o, const Vector2& a, const Vector2& b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    Vector2 hull[2 * kOutlinePoints];
-    int k = 0;
-    for (int i = 0; i < count; ++i) {
-        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
-            --k;
-        hull[k++] = points[i];
-    }
-    for (int i = count - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0)
-            --k;
-        hull[k++] = points[i];
-    }
-    // hull[k - 1] is hull[0] again: k - 1 edges.
-    for (int r = r0; r <= r1; ++r) {
-        // The outline's reach across this row of cells, a pixel wider all round.
-        const float y0 = static_cast<float>(r * cells.cellHeight) - 1;
-        const float y1 = static_cast<float>((r + 1) * cells.cellHeight) + 1;
-        float x0 = 1e30f, x1 = -1e30f;
-        const auto take = [&](float x) {
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-        };
-        for (int e = 0; e + 1 < k; ++e) {
-            const Vector2& p = hull[e];
-            const Vector2& q = hull[e + 1];
-            if (p.y >= y0 && p.y <= y1) take(p.x);
-            for (float y : {y0, y1})
-                if ((p.y - y) * (q.y - y) < 0) take(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y));
-        }
-        if (x1 < x0) continue;
-        const Rect span{std::max(clip.x0, static_cast<int>(std::floor(x0)) - 1), 0,
-                        std::min(clip.x1, static_cast<int>(std::ceil(x1)) + 2), 1};
-        cells.MarkRect(span, r);
-    }
-}
-
 GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool convex, bool splittable) {
     Result result;
     const Rect own = ScreenRect(box);
     if (own.empty()) return result;
     Result reached;
-    cells_.Reset(width_, height_);
-    bool any = false;
     const Vector3 lo = box.min();
     const Vector3 hi = box.max();
     // A receiver that may shadow itself reads the map all over, but the casters reaching it
@@ -279,59 +202,12 @@ GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool con
         if (rect.empty()) continue;
         if (caster.id >= 0) used_[static_cast<std::size_t>(caster.id)] = 1;
         if (self) continue;
-        Mark(cells_, piece, rect);
-        any = true;
+        Add(reached, rect);
     }
     if (self) {
         result.shade = Shade::kShadowed;
         return result;
     }
-    if (!any) return result;
-    // The marked cells row by row, in runs; a run joins the band above it while the band's
-    // rectangle stays close to what it covers (a shadow's outline is seldom square on screen).
-    struct Band {
-        Rect rect;
-        long covered;
-    };
-    Band bands[kMaxBands];
-    int bandCount = 0;
-    const int c0 = own.x0 / cells_.cellWidth;
-    const int c1 = std::min(cells_.columns - 1, (own.x1 - 1) / cells_.cellWidth);
-    const int r0 = own.y0 / cells_.cellHeight;
-    const int r1 = std::min(cells_.rows - 1, (own.y1 - 1) / cells_.cellHeight);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            if (cells_.marked[r * kCells + c] == 0) continue;
-            int end = c;
-            while (end + 1 <= c1 && cells_.marked[r * kCells + end + 1] != 0)
-                ++end;
-            const Rect run = Intersection(Rect{c * cells_.cellWidth, r * cells_.cellHeight,
-                                               (end + 1) * cells_.cellWidth, (r + 1) * cells_.cellHeight},
-                                          own);
-            c = end;
-            if (run.empty()) continue;
-            bool joined = false;
-            for (int b = 0; b < bandCount && !joined; ++b) {
-                Band& band = bands[b];
-                if (band.rect.y1 != run.y0 || band.rect.x1 <= run.x0 || run.x1 <= band.rect.x0) continue;
-                const Rect both = Union(band.rect, run);
-                if (static_cast<float>(both.area()) >
-                    kBandSlack * static_cast<float>(band.covered + run.area()))
-                    continue;
-                band.rect = both;
-                band.covered += run.area();
-                joined = true;
-            }
-            if (joined) continue;
-            if (bandCount == kMaxBands) {
-                Add(reached, run);
-                continue;
-            }
-            bands[bandCount++] = {run, run.area()};
-        }
-    }
-    for (int b = 0; b < bandCount; ++b)
-        Add(reached, bands[b].rect);
     if (reached.count == 0) return result;
     long area = 0;
     for (int i = 0; i < reached.count; ++i)

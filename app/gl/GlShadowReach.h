@@ -34,7 +34,7 @@ public:
         kShadowed,  // shadows may fall anywhere on it
         kSplit,     // plain, then shadowed again within `rects`
     };
-    static constexpr int kMaxRects = 8;
+    static constexpr int kMaxRects = 4;
     struct Result {
         Shade shade = Shade::kPlain;
         Rect rects[kMaxRects];  // apart from each other
@@ -67,19 +67,6 @@ private:
     // A box's corners in front of the near plane and its edges' crossings of it, on screen.
     static constexpr int kOutlinePoints = 20;
     int Outline(const Bounds& box, Vector2 points[kOutlinePoints]) const;
-    // The screen in up to kCells x kCells cells, marked where a receiver's shadows can fall:
-    // the rectangles follow the shadows' outlines rather than the boxes around them (a long
-    // shadow lying slant on screen fills little of its box).
-    static constexpr int kCells = 64;
-    static constexpr int kMaxBands = 64;
-    struct Cells {
-        int cellWidth = 1, cellHeight = 1, columns = 0, rows = 0;
-        uint8_t marked[kCells * kCells] = {};
-        void Reset(int width, int height);
-        // Marks the cells of `row` that the columns of `r` cross.
-        void MarkRect(const Rect& r, int row);
-    };
-    void Mark(Cells& cells, const Bounds& box, const Rect& clip) const;
 
     struct Caster {
         int id;
@@ -88,7 +75,6 @@ private:
     };
     std::vector<Caster> casters_;
     std::vector<uint8_t> used_;  // by caster id
-    Cells cells_;
     Vector3 direction_;
     float sweep_ = 0;
     float widening_ = 0;

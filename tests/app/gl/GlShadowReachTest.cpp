@@ -91,37 +91,6 @@ TEST_F(GlShadowReachTest, ShadowsFarApartGetRectanglesOfTheirOwn) {
     }
 }
 
-// A long low caster running away from the camera (a path) shades a strip that narrows up the
-// screen: the rectangles follow it in bands, holding every point of it, and cover much less
-// than the box around it, so the ground beside it is drawn without the map.
-TEST_F(GlShadowReachTest, ALongShadowIsFollowedInBands) {
-    const Bounds path{{0, 0.05f, 12}, {1, 0.05f, 18}};
-    reach_.AddCaster(kBox, path);
-    const GlShadowReach::Result result = reach_.Receive(0, ground_, true, true);
-    ASSERT_EQ(result.shade, Shade::kSplit);
-    long area = 0;
-    for (int i = 0; i < result.count; ++i)
-        area += result.rects[i].area();
-    const GlShadowReach::Rect around = reach_.ScreenRect(Bounds{{0, 0, 12}, {1.1f, 0, 18.1f}});
-    // The strip itself fills about 0.6 of that box.
-    EXPECT_LT(static_cast<float>(area), 0.75f * static_cast<float>(around.area()));
-    for (float x = -1; x <= 1; x += 0.25f) {
-        for (float z = -6; z <= 30; z += 0.5f) {
-            const GlShadowReach::Rect spot = reach_.ScreenRect(Bounds{{x, 0, z}, {0, 0, 0}});
-            if (spot.empty()) continue;
-            // The pixel the point falls in (the rectangle's middle, without its margin).
-            const int px = (spot.x0 + spot.x1) / 2;
-            const int py = (spot.y0 + spot.y1) / 2;
-            bool held = false;
-            for (int i = 0; i < result.count; ++i) {
-                const GlShadowReach::Rect& r = result.rects[i];
-                held = held || (px >= r.x0 && px < r.x1 && py >= r.y0 && py < r.y1);
-            }
-            EXPECT_TRUE(held) << "the shadow at " << x << ", " << z;
-        }
-    }
-}
-
 // The map holds only casters whose shadow can fall on a receiver on screen: one off to the
 // side over empty ground is left out, as is one whose shadow falls where the camera does
 // not look; a receiver that may shade itself needs itself in the map.
