@@ -20,9 +20,9 @@ inline constexpr const char* kShadowFragment = R"(precision highp float;
 void main() {}
 )";
 
-// One triangle over the whole view on the far plane, drawn before the opaque surfaces. The
-// direction through each corner comes from the inverse view-projection; the fragment blends
-// ground, horizon and sky by its height.
+// One triangle over the whole view on the far plane, drawn after the opaque surfaces with the
+// depth test on, so only the background is shaded. The direction through each corner comes
+// from the inverse view-projection; the fragment blends ground, horizon and sky by its height.
 inline constexpr const char* kSkyVertex = R"(precision highp float;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;

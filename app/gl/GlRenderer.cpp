@@ -738,17 +738,16 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     PlanSurfaces(viewProjection, width, height);
     if (sun != nullptr) DrawShadowMap();
     SetFrameUniforms(world, viewProjection, eye);
-    // The sky first, over the whole view in place of the clear colour, and the opaque surfaces
-    // over it: a pass drawn after them, depth-tested so it shades only what they left
-    // uncovered, still cost the software driver the test of every pixel, more than shading
-    // them all with the sky's few operations.
-    if (skyOn) sky.Draw(skyColors, viewProjection, eye, emptyVao);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     DrawItems(opaque);
+    // The sky after the opaque surfaces: only what they left uncovered is shaded.
+    if (skyOn) {
+        sky.Draw(skyColors, viewProjection, eye, emptyVao);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -42,7 +42,8 @@ void GlSky::Draw(const Colors& colors, const Matrix4x4& viewProjection, const Ve
     glUniform1f(uExponent_, colors.exponent);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -17,7 +17,7 @@ class SceneRenderSettings;
 namespace ff::app {
 
 // The sky behind everything: a gradient from the ground colour below the horizon through the
-// horizon colour to the top colour overhead, showing where no surface is. It is read from the
+// horizon colour to the top colour overhead, drawn where no surface is. It is read from the
 // scene's skybox material (see Colors); without one the camera's flat background shows.
 class GlSky {
 public:
@@ -36,8 +36,7 @@ public:
     [[nodiscard]] static Colors ColorsOf(const Material& skybox, const SceneRenderSettings& settings);
 
     [[nodiscard]] bool Init(bool es, std::string& error);
-    // Draws over the whole view, without the depth test and writing no depth (the surfaces are
-    // drawn over it); `vao` is an empty vertex array.
+    // Draws over the far plane where the depth buffer is still clear; `vao` is an empty vertex array.
     void Draw(const Colors& colors, const Matrix4x4& viewProjection, const Vector3& eye, GLuint vao);
 
 private:
