@@ -820,7 +820,7 @@ void GlRenderer::Impl::DrawShadowMap() {
     shadow.Begin();
     for (std::size_t i = 0; i < opaque.size(); ++i) {
         const DrawItem& item = opaque[i];
-        if (item.caster && (shadowReach.Used(static_cast<int>(i))))
+        if (item.caster && shadowReach.Used(static_cast<int>(i)))
             shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
     }
     shadow.End(static_cast<GLuint>(bound), viewport[2], viewport[3]);
