@@ -258,10 +258,11 @@ void PairedFrameCost(benchmark::State& state, Rig& rig, World& world, const Rend
     }
     using Clock = std::chrono::steady_clock;
     std::vector<double> withMs, withoutMs, differenceMs;
+    bench::Turns turns;
     for (auto _ : state) {
         double ms[2] = {0, 0};
+        const bool first = turns.FirstGoesFirst();
         for (int i = 0; i < 2; ++i) {
-            const bool first = state.iterations() % 2 == 0;
             const bool feature = (i == 0) == first;
             const auto start = Clock::now();
             rig.renderer.Invalidate();

@@ -117,11 +117,13 @@ void BM_FrameAgainstSortedLoop(benchmark::State& state) {
     MixedScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     using Clock = std::chrono::steady_clock;
     std::vector<double> frame, raw, ratio;
+    bench::Turns turns;
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     for (auto _ : state) {
         double ns[2] = {0, 0};
+        const bool engineFirst = turns.FirstGoesFirst();
         for (int i = 0; i < 2; ++i) {
-            const bool engineTurn = (i == 0) == (state.iterations() % 2 == 0);
+            const bool engineTurn = (i == 0) == engineFirst;
             const auto start = Clock::now();
             if (engineTurn) {
                 scene.world.Step(0.016);

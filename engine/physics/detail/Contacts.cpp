@@ -189,10 +189,11 @@ void PhysicsWorld::Impl::GatherContacts(float dt) {
         }
     }
     // What controllers met while moving; a controller that did not move keeps its touches.
-    for (auto it = colliders.begin(); it != colliders.end(); ++it) {
-        ColliderRec& r = *it;
+    RefreshFollowed();
+    for (const int slot : controllers) {
+        if (!colliders.IsLive(static_cast<uint32_t>(slot))) continue;
+        ColliderRec& r = Rec(slot);
         if (r.controller == nullptr) continue;
-        const int slot = static_cast<int>(it.index());
         if (r.moved) {
             for (const MoveHit& h : r.moveHits) {
                 if (!Live(h.slot, h.id)) continue;

@@ -281,6 +281,7 @@ struct PhysicsWorld::Impl {
     // Colliders looked at every step: all but the statics, which are looked at only after a
     // watched transform moved or a collider's settings were written (the counts below).
     std::vector<int> followed;
+    std::vector<int> controllers;  // the slots holding a character controller, made with `followed`
     bool followedStale = true;
     uint32_t seenWatched = 0;
     uint32_t seenSettings = 0;
@@ -385,6 +386,7 @@ struct PhysicsWorld::Impl {
     // Before a step: colliders whose shape changed are built again, new ones placed, and
     // moved ones put where their transforms are.
     void RefreshShapes();
+    void RefreshFollowed();  // the `followed` and `controllers` lists, when stale
     void RefreshShape(int slot);
     void FollowTransform(ColliderRec& r);
     // Bodies asleep against a static that goes, moves or changes wake, or they would hang on

@@ -290,12 +290,18 @@ void PhysicsWorld::Impl::RefreshShapes() {
             if (colliders.IsLive(static_cast<uint32_t>(slot))) RefreshShape(slot);
     }
     FlushPending();
-    if (followedStale) {
-        followed.clear();
-        for (auto it = colliders.begin(); it != colliders.end(); ++it)
-            if (it->placement != Placement::Static) followed.push_back(static_cast<int>(it.index()));
-        followedStale = false;
+    RefreshFollowed();
+}
+
+void PhysicsWorld::Impl::RefreshFollowed() {
+    if (!followedStale) return;
+    followed.clear();
+    controllers.clear();
+    for (auto it = colliders.begin(); it != colliders.end(); ++it) {
+        if (it->placement != Placement::Static) followed.push_back(static_cast<int>(it.index()));
+        if (it->controller != nullptr) controllers.push_back(static_cast<int>(it.index()));
     }
+    followedStale = false;
 }
 
 void PhysicsWorld::Impl::RefreshShape(int slot) {
