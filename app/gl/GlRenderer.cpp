@@ -211,12 +211,12 @@ bool GlRenderer::Impl::Init(std::string& error) {
         return false;
     }
     if (!shadowed.Build("surface", shaders::kShadowedLit, shaders::kSurfaceFragmentMain, es, error) ||
-        !plain.Build("unshadowed surface", shaders::kUnshadowedLit, shaders::kSurfaceFragmentMain, es,
+        !plain.Build("unshadowed surface", shaders::kUnshadowedLit, shaders::kPlainSurfaceFragmentMain, es,
                      error) ||
         !shadowedUntextured.Build("untextured surface", shaders::kShadowedLit,
                                   shaders::kUntexturedSurfaceFragmentMain, es, error) ||
         !plainUntextured.Build("untextured unshadowed surface", shaders::kUnshadowedLit,
-                               shaders::kUntexturedSurfaceFragmentMain, es, error) ||
+                               shaders::kPlainUntexturedSurfaceFragmentMain, es, error) ||
         !flat.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, es, error) ||
         !plainFlat.Build("plain flat", shaders::kFlatVertex, shaders::kPlainFlatFragment, es, error) ||
         !imagePass.Build("image pass", shaders::kImagePassVertex, shaders::kImagePassFragment, es, error))
@@ -239,7 +239,10 @@ bool GlRenderer::Impl::Init(std::string& error) {
 bool GlRenderer::Impl::Surface::Build(const char* name, const char* litPart, const char* mainPart, bool es,
                                       std::string& error) {
     const std::string fragment = std::string(shaders::kSurfaceFragmentHead) + litPart + mainPart;
-    if (!program.Build(name, shaders::kSurfaceVertex, fragment, es, error)) return false;
+    // Without the map the sun's share needs no varying of its own: the vertex adds it in.
+    const bool folded = litPart == shaders::kUnshadowedLit;
+    const std::string vertex = std::string(folded ? "#define FF_SUN_FOLDED\n" : "") + shaders::kSurfaceVertex;
+    if (!program.Build(name, vertex, fragment, es, error)) return false;
     model = program.Uniform("uModel");
     viewProjection = program.Uniform("uViewProjection");
     normalMatrix = program.Uniform("uNormalMatrix");
