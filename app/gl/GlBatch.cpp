@@ -10,9 +10,12 @@ GlBatch::~GlBatch() {
     if (vaos_[0] != 0) glDeleteVertexArrays(kBuffers, vaos_);
 }
 
-void GlBatch::Init(const GlProgram& flat) {
+void GlBatch::Init(const GlProgram& flat, const GlProgram& plain, GLuint white) {
     program_ = &flat;
+    plain_ = &plain;
+    white_ = white;
     matrixUniform_ = flat.Uniform("uMatrix");
+    plainMatrixUniform_ = plain.Uniform("uMatrix");
     glGenVertexArrays(kBuffers, vaos_);
     glGenBuffers(kBuffers, vbos_);
     for (int i = 0; i < kBuffers; ++i) {
@@ -39,6 +42,8 @@ void GlBatch::Begin(const Matrix4x4& matrix, GLenum primitive) {
     }
     Flush();
     primitive_ = primitive;
+    glUseProgram(plain_->id());
+    glUniformMatrix4fv(plainMatrixUniform_, 1, GL_FALSE, matrix.m);
     glUseProgram(program_->id());
     glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, matrix.m);
 }
@@ -99,10 +104,14 @@ void GlBatch::Flush() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                      GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
+        const GlProgram* used = program_;
         for (const Run& run : runs_) {
+            const GlProgram* program = run.texture == white_ ? plain_ : program_;
+            if (program != used) glUseProgram((used = program)->id());
             glBindTexture(GL_TEXTURE_2D, run.texture);
             glDrawArrays(primitive_, run.first, run.count);
         }
+        if (used != program_) glUseProgram(program_->id());
         glBindVertexArray(0);
     }
     vertices_.clear();

@@ -14,12 +14,12 @@ namespace ff::app {
 class FrameSignature;
 class GlProgram;
 
-// Collects textured, coloured triangles (or lines) and draws them with the flat program, one
-// call per run of one texture: the interface, overlays, particles and debug lines. A run of
-// drawing (Begin to Flush) goes up to GL in one upload, into the next of a few buffers in
-// turn: the software driver waits for everything drawn so far before it lets a buffer that is
-// still to be read be written again, so refilling one buffer for each texture cost a wait each.
-// The vertex arrays are kept, so a frame allocates nothing once they have grown.
+// Collects textured, coloured triangles (or lines) and draws them with the flat program (or,
+// for the plain white texture, one that samples nothing), one call per run of one texture: the interface,
+// overlays, particles and debug lines. A run of drawing (Begin to Flush) goes up to GL in one upload, into
+// the next of a few buffers in turn: the software driver waits for everything drawn so far before it lets a
+// buffer that is still to be read be written again, so refilling one buffer for each texture cost a wait
+// each. The vertex arrays are kept, so a frame allocates nothing once they have grown.
 class GlBatch {
 public:
     struct Vertex {
@@ -33,7 +33,8 @@ public:
     GlBatch(const GlBatch&) = delete;
     GlBatch& operator=(const GlBatch&) = delete;
 
-    void Init(const GlProgram& flat);
+    // `plain` draws the runs of `white` (a texture of one white texel): the colour alone.
+    void Init(const GlProgram& flat, const GlProgram& plain, GLuint white);
     // Starts a run of drawing with this matrix (pixels to clip space, or the camera's).
     void Begin(const Matrix4x4& matrix, GLenum primitive = GL_TRIANGLES);
     // Switches texture; what was collected goes with the old one.
@@ -61,7 +62,10 @@ private:
     void EndRun();
 
     const GlProgram* program_ = nullptr;
+    const GlProgram* plain_ = nullptr;
     GLint matrixUniform_ = -1;
+    GLint plainMatrixUniform_ = -1;
+    GLuint white_ = 0;
     GLuint vaos_[kBuffers] = {};
     GLuint vbos_[kBuffers] = {};
     int next_ = 0;

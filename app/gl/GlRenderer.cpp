@@ -114,18 +114,24 @@ struct Halo {
 struct GlRenderer::Impl {
     bool ready = false;
     bool es = false;
-    // Surfaces that shadows may reach, and those none reaches (no lookups in the map).
+    // Surfaces that shadows may reach, and those none reaches (no lookups in the map); each
+    // with its main texture, or without one (a surface whose texture is plain white is its
+    // colour: the lookup would change no pixel, and filtering it costs every pixel).
     struct Surface {
         GlProgram program;
         GLint model, viewProjection, normalMatrix, uvTransform, color, lit, ambient, lightCount,
             lightPosition, lightColor, lightSpot, cameraPosition, fog, fogColor, mainTex, emission;
         GLint sunIndex, shadowMatrix, shadowMap, shadow, emissionColor;
-        [[nodiscard]] bool Build(const char* name, const char* litPart, bool es, std::string& error);
+        [[nodiscard]] bool Build(const char* name, const char* litPart, const char* mainPart, bool es,
+                                 std::string& error);
     };
     Surface shadowed;
     Surface plain;
+    Surface shadowedUntextured;
+    Surface plainUntextured;
     GlShadowReach shadowReach;
     GlProgram flat;
+    GlProgram plainFlat;
     GlProgram imagePass;
     GlShadowMap shadow;
     GlSky sky;
@@ -204,9 +210,15 @@ bool GlRenderer::Impl::Init(std::string& error) {
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
-    if (!shadowed.Build("surface", shaders::kShadowedLit, es, error) ||
-        !plain.Build("unshadowed surface", shaders::kUnshadowedLit, es, error) ||
+    if (!shadowed.Build("surface", shaders::kShadowedLit, shaders::kSurfaceFragmentMain, es, error) ||
+        !plain.Build("unshadowed surface", shaders::kUnshadowedLit, shaders::kPlainSurfaceFragmentMain, es,
+                     error) ||
+        !shadowedUntextured.Build("untextured surface", shaders::kShadowedLit,
+                                  shaders::kUntexturedSurfaceFragmentMain, es, error) ||
+        !plainUntextured.Build("untextured unshadowed surface", shaders::kUnshadowedLit,
+                               shaders::kPlainUntexturedSurfaceFragmentMain, es, error) ||
         !flat.Build("flat", shaders::kFlatVertex, shaders::kFlatFragment, es, error) ||
+        !plainFlat.Build("plain flat", shaders::kFlatVertex, shaders::kPlainFlatFragment, es, error) ||
         !imagePass.Build("image pass", shaders::kImagePassVertex, shaders::kImagePassFragment, es, error))
         return false;
     pu.mainTex = imagePass.Uniform("uMainTex");
@@ -215,7 +227,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     pu.uvTransform = imagePass.Uniform("uUvTransform");
     if (!InitPasses(error)) return false;
     textures.Init();
-    batch.Init(flat);
+    batch.Init(flat, plainFlat, textures.white());
     glGenVertexArrays(1, &emptyVao);
     MakeParticleTexture();
     MakeHaloTexture();
@@ -224,10 +236,13 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
-bool GlRenderer::Impl::Surface::Build(const char* name, const char* litPart, bool es, std::string& error) {
-    const std::string fragment =
-        std::string(shaders::kSurfaceFragmentHead) + litPart + shaders::kSurfaceFragmentMain;
-    if (!program.Build(name, shaders::kSurfaceVertex, fragment, es, error)) return false;
+bool GlRenderer::Impl::Surface::Build(const char* name, const char* litPart, const char* mainPart, bool es,
+                                      std::string& error) {
+    const std::string fragment = std::string(shaders::kSurfaceFragmentHead) + litPart + mainPart;
+    // Without the map the sun's share needs no varying of its own: the vertex adds it in.
+    const bool folded = litPart == shaders::kUnshadowedLit;
+    const std::string vertex = std::string(folded ? "#define FF_SUN_FOLDED\n" : "") + shaders::kSurfaceVertex;
+    if (!program.Build(name, vertex, fragment, es, error)) return false;
     model = program.Uniform("uModel");
     viewProjection = program.Uniform("uViewProjection");
     normalMatrix = program.Uniform("uNormalMatrix");
@@ -437,7 +452,7 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
         if (light == sun) sunIndex = count;
         ++count;
     }
-    for (const Surface* program : {&shadowed, &plain}) {
+    for (const Surface* program : {&shadowed, &plain, &shadowedUntextured, &plainUntextured}) {
         const Surface& su = *program;
         glUseProgram(su.program.id());
         glUniform1i(su.mainTex, 0);
@@ -534,22 +549,25 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
             mirrored = item.mirrored ? 1 : 0;
             glFrontFace(item.mirrored ? GL_CCW : GL_CW);
         }
+        const bool textured = item.texture != textures.white();
+        const Surface& plainSurface = textured ? plain : plainUntextured;
+        const Surface& shadowedSurface = textured ? shadowed : shadowedUntextured;
         switch (item.shade.shade) {
             case GlShadowReach::Shade::kPlain:
-                draw(item, plain);
+                draw(item, plainSurface);
                 break;
             case GlShadowReach::Shade::kShadowed:
-                draw(item, shadowed);
+                draw(item, shadowedSurface);
                 break;
             case GlShadowReach::Shade::kSplit: {
                 // The same vertices give the same depths, so the second draw passes LEQUAL
                 // wherever the first one showed.
-                draw(item, plain);
+                draw(item, plainSurface);
                 glEnable(GL_SCISSOR_TEST);
                 for (int i = 0; i < item.shade.count; ++i) {
                     const GlShadowReach::Rect& r = item.shade.rects[i];
                     glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-                    draw(item, shadowed);
+                    draw(item, shadowedSurface);
                 }
                 glDisable(GL_SCISSOR_TEST);
                 break;
@@ -718,11 +736,10 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
         return a.sequence < b.sequence;
     });
 
-    if (sun != nullptr) {
-        MarkCasters();
-        DrawShadowMap();
-    }
+    // Which surfaces the shadows reach decides which casters the map needs.
+    if (sun != nullptr) MarkCasters();
     PlanSurfaces(viewProjection, width, height);
+    if (sun != nullptr) DrawShadowMap();
     SetFrameUniforms(world, viewProjection, eye);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -804,8 +821,11 @@ void GlRenderer::Impl::DrawShadowMap() {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     shadow.Begin();
-    for (const DrawItem& item : opaque)
-        if (item.caster) shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        const DrawItem& item = opaque[i];
+        if (item.caster && shadowReach.Used(static_cast<int>(i)))
+            shadow.DrawCaster(item.model, item.gpu->vao, item.gpu->indexCount, item.mirrored);
+    }
     shadow.End(static_cast<GLuint>(bound), viewport[2], viewport[3]);
 }
 

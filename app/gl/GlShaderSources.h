@@ -107,6 +107,9 @@ void main() {
     float k = uEmission.y * facing * facing;
     vMul = f * ((1.0 - e) * light + vec3(e * (1.0 - k)));
     vSunMul = f * (1.0 - e) * sun;
+#ifdef FF_SUN_FOLDED
+    vMul += vSunMul;
+#endif
     vAdd = f * (vec3(e * k) + uEmissionColor) + (1.0 - f) * uFogColor;
 }
 )";
@@ -156,6 +159,24 @@ inline constexpr const char* kSurfaceFragmentMain = R"(void main() {
 }
 )";
 
+// The same for a surface whose main texture is plain white: its albedo is its colour.
+inline constexpr const char* kUntexturedSurfaceFragmentMain = R"(void main() {
+    fragColor = vec4(uColor.rgb * (vMul + vSunMul * Lit()) + vAdd, uColor.a);
+}
+)";
+
+// For a surface no shadow reaches, whose vertex shader (built with FF_SUN_FOLDED) adds the
+// sun's share into vMul: one value fewer to carry to every pixel.
+inline constexpr const char* kPlainSurfaceFragmentMain = R"(void main() {
+    vec4 albedo = texture(uMainTex, vUv) * uColor;
+    fragColor = vec4(albedo.rgb * vMul + vAdd, albedo.a);
+}
+)";
+inline constexpr const char* kPlainUntexturedSurfaceFragmentMain = R"(void main() {
+    fragColor = vec4(uColor.rgb * vMul + vAdd, uColor.a);
+}
+)";
+
 // Interface, overlays, particles and debug lines: textured, vertex-coloured, unlit.
 inline constexpr const char* kFlatVertex = R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -178,6 +199,16 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uMainTex, vUv) * vColor;
+}
+)";
+
+// The same where the texture is plain white (solid rectangles, lines, the inside of a panel):
+// the vertex colour alone.
+inline constexpr const char* kPlainFlatFragment = R"(precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 
 namespace ff::app {
@@ -92,6 +93,7 @@ Bounds GlShadowReach::WorldBox(const Bounds& local, const Matrix4x4& model) {
 void GlShadowReach::Begin(const Vector3& sunDirection, float sweep, float widening, const Matrix4x4& viewProjection,
                           int width, int height) {
     casters_.clear();
+    std::fill(used_.begin(), used_.end(), static_cast<uint8_t>(0));
     direction_ = sunDirection.normalized();
     sweep_ = sweep;
     widening_ = widening;
@@ -100,13 +102,20 @@ void GlShadowReach::Begin(const Vector3& sunDirection, float sweep, float wideni
     height_ = height;
 }
 
+bool GlShadowReach::Used(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < used_.size() && used_[static_cast<std::size_t>(id)] != 0;
+}
+
 void GlShadowReach::AddCaster(int id, const Bounds& box) {
+    if (id >= 0 && static_cast<std::size_t>(id) >= used_.size())
+        used_.resize(static_cast<std::size_t>(id) + 1, 0);
     casters_.push_back({id, box.center, box.extents + Vector3{widening_, widening_, widening_}});
 }
 
-GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
+int GlShadowReach::Outline(const Bounds& box, Vector2 points[kOutlinePoints]) const {
     // The box's corners in clip space; what lies behind the near plane (z < -w) is cut off at
-    // it, so a box reaching behind the eye covers only what shows of it.
+    // it, so a box reaching behind the eye covers only what shows of it: the corners in front
+    // and the points where its edges cross the plane.
     Vector4 corners[8];
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 e{(corner & 1) != 0 ? box.extents.x : -box.extents.x,
@@ -115,17 +124,11 @@ GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
         const Vector3 p = box.center + e;
         corners[corner] = viewProjection_ * Vector4{p.x, p.y, p.z, 1};
     }
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    bool any = false;
+    int count = 0;
     const auto take = [&](const Vector4& clip) {
         if (!(clip.w > 1e-6f)) return;
-        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width_);
-        const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height_);
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-        any = true;
+        points[count++] = {(clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width_),
+                           (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height_)};
     };
     const auto inFront = [](const Vector4& clip) { return clip.z + clip.w; };
     for (const Vector4& clip : corners)
@@ -144,7 +147,20 @@ GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
             take({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t});
         }
     }
-    if (!any) return {};
+    return count;
+}
+
+GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
+    Vector2 points[kOutlinePoints];
+    const int count = Outline(box, points);
+    if (count == 0) return {};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        x1 = std::max(x1, points[i].x);
+        y1 = std::max(y1, points[i].y);
+    }
     const Rect whole{0, 0, width_, height_};
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return whole;
     // A pixel of margin on each side for the rasteriser's rounding.
@@ -153,18 +169,23 @@ GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
     return {lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)};
 }
 
-GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool convex, bool splittable) const {
+GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool convex, bool splittable) {
     Result result;
     const Rect own = ScreenRect(box);
     if (own.empty()) return result;
     Result reached;
     const Vector3 lo = box.min();
     const Vector3 hi = box.max();
+    // A receiver that may shadow itself reads the map all over, but the casters reaching it
+    // are still looked for: they are the ones the map must hold.
+    bool self = false;
     for (const Caster& caster : casters_) {
         if (caster.id == id && id >= 0) {
-            if (convex) continue;
-            result.shade = Shade::kShadowed;
-            return result;
+            if (!convex) {
+                self = true;
+                used_[static_cast<std::size_t>(id)] = 1;
+            }
+            continue;
         }
         // The caster's box swept along the rays meets the receiver's where its centre's path
         // meets the receiver's box grown by the caster's extents.
@@ -176,7 +197,16 @@ GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool con
         // The swept box there, within the receiver's.
         const Vector3 pieceLo = Vector3::Max(Vector3::Min(a, b) - grow, lo);
         const Vector3 pieceHi = Vector3::Min(Vector3::Max(a, b) + grow, hi);
-        Add(reached, Intersection(ScreenRect(Bounds::FromMinMax(pieceLo, pieceHi)), own));
+        const Bounds piece = Bounds::FromMinMax(pieceLo, pieceHi);
+        const Rect rect = Intersection(ScreenRect(piece), own);
+        if (rect.empty()) continue;
+        if (caster.id >= 0) used_[static_cast<std::size_t>(caster.id)] = 1;
+        if (self) continue;
+        Add(reached, rect);
+    }
+    if (self) {
+        result.shade = Shade::kShadowed;
+        return result;
     }
     if (reached.count == 0) return result;
     long area = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace ff::app {
@@ -49,7 +50,11 @@ public:
     // For a receiver with world box `box` (`id` as it was given as a caster, or -1; `convex`
     // when its mesh is). `splittable` false: kSplit is not offered (blended surfaces are drawn
     // once).
-    [[nodiscard]] Result Receive(int id, const Bounds& box, bool convex, bool splittable) const;
+    [[nodiscard]] Result Receive(int id, const Bounds& box, bool convex, bool splittable);
+
+    // Whether caster `id`'s shadow can fall on a part on screen of a receiver asked about
+    // since Begin: the map needs no other caster.
+    [[nodiscard]] bool Used(int id) const;
 
     // The world box around a local one moved by `model`.
     [[nodiscard]] static Bounds WorldBox(const Bounds& local, const Matrix4x4& model);
@@ -59,12 +64,17 @@ public:
     [[nodiscard]] Rect ScreenRect(const Bounds& box) const;
 
 private:
+    // A box's corners in front of the near plane and its edges' crossings of it, on screen.
+    static constexpr int kOutlinePoints = 20;
+    int Outline(const Bounds& box, Vector2 points[kOutlinePoints]) const;
+
     struct Caster {
         int id;
         Vector3 centre;
         Vector3 extents;  // widened by the filter's reach
     };
     std::vector<Caster> casters_;
+    std::vector<uint8_t> used_;  // by caster id
     Vector3 direction_;
     float sweep_ = 0;
     float widening_ = 0;

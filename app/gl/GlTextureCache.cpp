@@ -1,6 +1,12 @@
 #include "app/gl/GlTextureCache.h"
 
+#include <vector>
+
 namespace ff::app {
+
+namespace {
+Rect FindWhiteInside(const Texture& texture);
+}  // namespace
 
 GlTextureCache::~GlTextureCache() {
     Clear();
@@ -58,6 +64,56 @@ void GlTextureCache::Upload(Entry& entry, const Texture& texture) {
     entry.width = texture.width;
     entry.height = texture.height;
     entry.revision = texture.revision();
+    entry.whiteInside = FindWhiteInside(texture);
+}
+
+namespace {
+
+// The rectangle of opaque white texels grown from the middle while whole rows and columns of
+// them can be taken in; then in texture coordinates, half a texel inside the centres of its
+// outer texels, so that a filtered read there (linear or nearest, any wrap) meets only them.
+Rect FindWhiteInside(const Texture& texture) {
+    const int w = texture.width;
+    const int h = texture.height;
+    const std::vector<uint32_t>& pixels = texture.pixels();
+    const auto white = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * w + x] == 0xFFFFFFFFu;
+    };
+    int x0 = w / 2, x1 = w / 2, y0 = h / 2, y1 = h / 2;
+    if (!white(x0, y0)) return {};
+    const auto column = [&](int x) {
+        for (int y = y0; y <= y1; ++y)
+            if (!white(x, y)) return false;
+        return true;
+    };
+    const auto row = [&](int y) {
+        for (int x = x0; x <= x1; ++x)
+            if (!white(x, y)) return false;
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && column(x0 - 1)) grew = (--x0, true);
+        if (x1 + 1 < w && column(x1 + 1)) grew = (++x1, true);
+        if (y0 > 0 && row(y0 - 1)) grew = (--y0, true);
+        if (y1 + 1 < h && row(y1 + 1)) grew = (++y1, true);
+    }
+    if (x1 - x0 < 2 || y1 - y0 < 2) return {};
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    const float u0 = static_cast<float>(x0 + 1) / fw;
+    const float v0 = static_cast<float>(y0 + 1) / fh;
+    return {u0, v0, static_cast<float>(x1) / fw - u0, static_cast<float>(y1) / fh - v0};
+}
+
+}  // namespace
+
+Rect GlTextureCache::WhiteInside(const Texture* texture) const {
+    const auto it = entries_.find(texture);
+    if (it == entries_.end() || it->second.asset.get() != texture ||
+        it->second.revision != texture->revision())
+        return {};
+    return it->second.whiteInside;
 }
 
 void GlTextureCache::Sweep() {

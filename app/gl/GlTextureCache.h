@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Texture.h"
 
 namespace ff::app {
@@ -24,6 +25,10 @@ public:
     // The GL texture for the asset; the white one for nullptr or pixels that do not match the size.
     GLuint Get(Texture* texture);
     [[nodiscard]] GLuint white() const { return white_; }
+    // The part of a texture (in texture coordinates, from the bottom-left) where filtering
+    // reads only opaque white texels, so drawing it tinted gives the tint alone; empty when
+    // it has none, or before Get uploaded it. The panels of the interface are mostly that.
+    [[nodiscard]] Rect WhiteInside(const Texture* texture) const;
     // Frees the GL textures of assets that no longer exist.
     void Sweep();
     void Clear();
@@ -38,6 +43,7 @@ private:
         uint32_t revision = 0;
         int width = 0;
         int height = 0;
+        Rect whiteInside;
     };
     void Upload(Entry& entry, const Texture& texture);
 

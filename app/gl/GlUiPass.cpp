@@ -112,7 +112,9 @@ void GlUiPass::DrawGraphic(const Graphic& graphic, float alpha, float scale) {
 
 void GlUiPass::DrawImage(const Image& image, Color color) {
     const Sprite* sprite = image.sprite.get();
-    batch_.Use(textures_.Get(sprite != nullptr ? sprite->texture.get() : nullptr));
+    const Texture* texture = sprite != nullptr ? sprite->texture.get() : nullptr;
+    const GLuint id = textures_.Get(sprite != nullptr ? sprite->texture.get() : nullptr);
+    batch_.Use(id);
     const Rect uv = sprite != nullptr ? sprite->uvRect() : Rect{0, 0, 1, 1};
     const Rect draw = image.drawRect();
     if (!Finite(draw) || !Finite(uv) || draw.width <= 0 || draw.height <= 0) return;
@@ -124,7 +126,44 @@ void GlUiPass::DrawImage(const Image& image, Color color) {
     if (!Finite(shown) || shown.width <= 0 || shown.height <= 0) return;
     const Vector2 a = UvAt(draw, uv, shown.x, shown.y);
     const Vector2 b = UvAt(draw, uv, shown.xMax(), shown.yMax());
-    Rectangle(shown, {a.x, a.y, b.x - a.x, b.y - a.y}, color);
+    TexturedRectangle(shown, {a.x, a.y, b.x - a.x, b.y - a.y}, color, texture, id);
+}
+
+void GlUiPass::TexturedRectangle(const Rect& p, const Rect& uv, const Color& color, const Texture* texture,
+                                 GLuint id) {
+    const Rect inside =
+        texture != nullptr && id != textures_.white() ? textures_.WhiteInside(texture) : Rect{};
+    // Only a texture shown the right way round within its own edges is cut.
+    if (inside.width <= 0 || inside.height <= 0 || uv.width <= 0 || uv.height <= 0 || uv.x < 0 || uv.y < 0 ||
+        uv.xMax() > 1 || uv.yMax() > 1) {
+        Rectangle(p, uv, color);
+        return;
+    }
+    // The white inside on screen, where it lies within the rectangle.
+    const float x0 = std::max(p.x, p.x + (inside.x - uv.x) / uv.width * p.width);
+    const float x1 = std::min(p.xMax(), p.x + (inside.xMax() - uv.x) / uv.width * p.width);
+    const float y0 = std::max(p.y, p.y + (inside.y - uv.y) / uv.height * p.height);
+    const float y1 = std::min(p.yMax(), p.y + (inside.yMax() - uv.y) / uv.height * p.height);
+    // Worth it only for a few pixels' width and height.
+    if (!(x1 - x0 >= 4 && y1 - y0 >= 4)) {
+        Rectangle(p, uv, color);
+        return;
+    }
+    // The frame round it keeps the texture, as four bands: below, above, left, right.
+    const auto part = [&](float px0, float py0, float px1, float py1) {
+        if (px1 <= px0 || py1 <= py0) return;
+        const Rect piece = Rect::MinMax(px0, py0, px1, py1);
+        const Vector2 a = UvAt(p, uv, px0, py0);
+        const Vector2 b = UvAt(p, uv, px1, py1);
+        Rectangle(piece, {a.x, a.y, b.x - a.x, b.y - a.y}, color);
+    };
+    part(p.x, p.y, p.xMax(), y0);
+    part(p.x, y1, p.xMax(), p.yMax());
+    part(p.x, y0, x0, y1);
+    part(x1, y0, p.xMax(), y1);
+    batch_.Use(textures_.white());
+    Rectangle(Rect::MinMax(x0, y0, x1, y1), {0, 0, 1, 1}, color);
+    batch_.Use(id);
 }
 
 // A pie cut from the rectangle: from the centre, sweeping fillAmount of a turn from the

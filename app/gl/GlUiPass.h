@@ -1,5 +1,7 @@
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +17,7 @@ class Image;
 class RawImage;
 class ScreenOverlay;
 class Text;
+class Texture;
 }  // namespace ff
 
 namespace ff::app {
@@ -51,6 +54,10 @@ private:
     void DrawText(const Text& text, Color color, float scale);
     // A rectangle in pixels with the part of the texture given by uv (bottom-left origin).
     void Rectangle(const Rect& pixels, const Rect& uv, const Color& color);
+    // The same for `texture` (bound as `id`), whose white inside, where the rectangle shows
+    // it, is drawn as plain colour (no texture to filter: the same pixels, for less).
+    void TexturedRectangle(const Rect& pixels, const Rect& uv, const Color& color, const Texture* texture,
+                           GLuint id);
 
     GlBatch& batch_;
     GlTextureCache& textures_;

@@ -91,6 +91,25 @@ TEST_F(GlShadowReachTest, ShadowsFarApartGetRectanglesOfTheirOwn) {
     }
 }
 
+// The map holds only casters whose shadow can fall on a receiver on screen: one off to the
+// side over empty ground is left out, as is one whose shadow falls where the camera does
+// not look; a receiver that may shade itself needs itself in the map.
+TEST_F(GlShadowReachTest, TheMapNeedsOnlyCastersWhoseShadowsAreSeen) {
+    reach_.AddCaster(kBox, box_);
+    reach_.AddCaster(2, Bounds{{0, 0.5f, -40}, {0.5f, 0.5f, 0.5f}});  // behind the camera
+    reach_.AddCaster(3, Bounds{{0, 0.5f, 5}, {0.5f, 0.5f, 0.5f}});
+    EXPECT_FALSE(reach_.Used(kBox));
+    (void)reach_.Receive(-1, Bounds{{0, 0, 0}, {2, 0, 2}}, true, true);  // a mat under the first box
+    EXPECT_TRUE(reach_.Used(kBox));
+    EXPECT_FALSE(reach_.Used(2));
+    EXPECT_FALSE(reach_.Used(3));
+    EXPECT_FALSE(reach_.Used(99));
+    (void)reach_.Receive(3, Bounds{{0, 0.5f, 5}, {0.5f, 0.5f, 0.5f}}, false, true);
+    EXPECT_TRUE(reach_.Used(3));
+    Begin(Vector3::down);
+    EXPECT_FALSE(reach_.Used(kBox));
+}
+
 // Which receivers read the map at all, by where they stand and what they are.
 TEST_F(GlShadowReachTest, ReceiversNoShadowReachesAreDrawnPlain) {
     reach_.AddCaster(kBox, box_);
