@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 
 namespace ff::app {
@@ -112,10 +111,9 @@ void GlShadowReach::AddCaster(int id, const Bounds& box) {
     casters_.push_back({id, box.center, box.extents + Vector3{widening_, widening_, widening_}});
 }
 
-int GlShadowReach::Outline(const Bounds& box, Vector2 points[kOutlinePoints]) const {
+GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
     // The box's corners in clip space; what lies behind the near plane (z < -w) is cut off at
-    // it, so a box reaching behind the eye covers only what shows of it: the corners in front
-    // and the points where its edges cross the plane.
+    // it, so a box reaching behind the eye covers only what shows of it.
     Vector4 corners[8];
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 e{(corner & 1) != 0 ? box.extents.x : -box.extents.x,
@@ -124,11 +122,17 @@ int GlShadowReach::Outline(const Bounds& box, Vector2 points[kOutlinePoints]) co
         const Vector3 p = box.center + e;
         corners[corner] = viewProjection_ * Vector4{p.x, p.y, p.z, 1};
     }
-    int count = 0;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool any = false;
     const auto take = [&](const Vector4& clip) {
         if (!(clip.w > 1e-6f)) return;
-        points[count++] = {(clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width_),
-                           (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height_)};
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width_);
+        const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height_);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+        any = true;
     };
     const auto inFront = [](const Vector4& clip) { return clip.z + clip.w; };
     for (const Vector4& clip : corners)
@@ -147,20 +151,7 @@ int GlShadowReach::Outline(const Bounds& box, Vector2 points[kOutlinePoints]) co
             take({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t});
         }
     }
-    return count;
-}
-
-GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
-    Vector2 points[kOutlinePoints];
-    const int count = Outline(box, points);
-    if (count == 0) return {};
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int i = 0; i < count; ++i) {
-        x0 = std::min(x0, points[i].x);
-        y0 = std::min(y0, points[i].y);
-        x1 = std::max(x1, points[i].x);
-        y1 = std::max(y1, points[i].y);
-    }
+    if (!any) return {};
     const Rect whole{0, 0, width_, height_};
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return whole;
     // A pixel of margin on each side for the rasteriser's rounding.

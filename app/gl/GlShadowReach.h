@@ -5,7 +5,6 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace ff::app {
@@ -64,10 +63,6 @@ public:
     [[nodiscard]] Rect ScreenRect(const Bounds& box) const;
 
 private:
-    // A box's corners in front of the near plane and its edges' crossings of it, on screen.
-    static constexpr int kOutlinePoints = 20;
-    int Outline(const Bounds& box, Vector2 points[kOutlinePoints]) const;
-
     struct Caster {
         int id;
         Vector3 centre;
