@@ -189,11 +189,10 @@ void PhysicsWorld::Impl::GatherContacts(float dt) {
         }
     }
     // What controllers met while moving; a controller that did not move keeps its touches.
+    // The list is made afresh here if a collider came or went since, so each slot holds one.
     RefreshFollowed();
     for (const int slot : controllers) {
-        if (!colliders.IsLive(static_cast<uint32_t>(slot))) continue;
         ColliderRec& r = Rec(slot);
-        if (r.controller == nullptr) continue;
         if (r.moved) {
             for (const MoveHit& h : r.moveHits) {
                 if (!Live(h.slot, h.id)) continue;
