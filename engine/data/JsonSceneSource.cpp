@@ -135,13 +135,16 @@ std::vector<std::string> JsonSceneSource::BuildList() const {
 std::unique_ptr<PreparedScene> JsonSceneSource::Prepare(World& world, const std::string& name) {
     const std::string file = "scenes/" + name + ".json";
     LoadErrors errors;
-    std::string text;
+    std::string read;
+    std::string_view text;  // an inline scene is read where it is kept, not copied
     if (auto it = inlineScenes_.find(name); it != inlineScenes_.end()) {
         text = it->second;
     } else if (!IsPlainName(name)) {
         errors.Add(file + ": a scene name cannot contain folders");
-    } else if (std::filesystem::path path = assets_.root() / file; !detail::ReadTextFile(path, text)) {
+    } else if (std::filesystem::path path = assets_.root() / file; !detail::ReadTextFile(path, read)) {
         errors.Add(file + ": the file is missing (looked for " + path.string() + ")");
+    } else {
+        text = read;
     }
     std::optional<std::vector<GameObject*>> roots;
     if (errors.empty()) {

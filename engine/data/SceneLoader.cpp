@@ -87,6 +87,7 @@ struct SceneLoader::Impl {
                 builder.Build(top, nullptr, shape.key);
                 return true;
             }
+            ctx.paths.Expect(nullptr, top.size());
             for (std::size_t i = 0; i < top.size(); ++i)
                 builder.Build(top[i], nullptr, std::string(shape.key) + "[" + std::to_string(i) + "]");
         } catch (const std::exception& e) {
@@ -99,9 +100,31 @@ struct SceneLoader::Impl {
     }
 
     // References resolve here, once every object they may name exists.
+    // The references of a large scene point anywhere in it: the ones a few components ahead
+    // are fetched from memory while these are read, in two steps (the table slot, then the
+    // object it names).
     void SetFields() {
-        for (const detail::LoadContext::Pending& p : ctx.pending)
+        constexpr std::size_t kAhead = 16;
+        const std::vector<detail::LoadContext::Pending>& pending = ctx.pending;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (i + kAhead < pending.size()) LookAhead(*pending[i + kAhead].fields, 0);
+            if (i + kAhead / 2 < pending.size()) LookAhead(*pending[i + kAhead / 2].fields, 1);
+            const detail::LoadContext::Pending& p = pending[i];
             reader.ReadFields(*p.type, p.component, *p.fields, p.where);
+        }
+    }
+
+    // The paths among a component's field values, and in their arrays.
+    void LookAhead(const Json& fields, int stage) {
+        for (const auto& member : fields.members()) {
+            const Json& v = member.value;
+            if (v.isString()) {
+                refs.Prefetch(v.text(), stage);
+            } else if (v.isArray()) {
+                for (const Json& e : v)
+                    if (e.isString()) refs.Prefetch(e.text(), stage);
+            }
+        }
     }
 
     // Each component checks what only it can: a widget its bindings, a camera its view, ...

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/detail/LoadMemory.h"
+
 namespace ff::detail {
 
 class JsonDocument;
@@ -139,8 +141,8 @@ public:
 
 private:
     friend class JsonParser;
-    std::vector<char> chars_;        // the strings too long to keep in their values, escapes decoded
-    std::vector<JsonValue> values_;  // every container's items together; the root last
+    LoadBuffer<char> chars_;        // the strings too long to keep in their values, escapes decoded
+    LoadBuffer<JsonValue> values_;  // every container's items together; the root last
 };
 
 }  // namespace ff::detail

@@ -296,7 +296,7 @@ private:
             std::memcpy(&v.u_, s.data(), s.size());
             return;
         }
-        std::vector<char>& pool = doc_.chars_;
+        LoadBuffer<char>& pool = doc_.chars_;
         if (key) {
             std::uint32_t h = 2166136261u;
             for (char ch : s)
@@ -309,7 +309,7 @@ private:
             seen = Interned{pool.size(), s.size()};
         }
         v.u_ = pool.size();
-        pool.insert(pool.end(), s.begin(), s.end());
+        pool.append(s.data(), s.size());
     }
 
     // The length of the well-formed UTF-8 sequence at pos_, 0 when it is not one.
@@ -453,8 +453,7 @@ private:
         const std::size_t items = stack_.size() - open.start;
         if (!open.object) {
             container.count_ = static_cast<std::uint32_t>(items);
-            doc_.values_.insert(doc_.values_.end(), stack_.begin() + static_cast<std::ptrdiff_t>(open.start),
-                                stack_.end());
+            doc_.values_.append(stack_.data() + open.start, items);
         } else {
             const std::size_t n = items / 2;
             container.count_ = static_cast<std::uint32_t>(n);

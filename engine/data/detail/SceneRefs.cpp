@@ -22,6 +22,20 @@ std::string KindOf(const Asset& asset) {
     return best != nullptr ? best->name() : std::string("Asset");
 }
 
+// "/A/B#2": the path "A/B", and the component number "2" ("" when there is none).
+std::string_view PathOf(std::string_view text, std::string_view& digits) {
+    std::string_view path = text.substr(1);
+    digits = {};
+    const std::size_t hash = path.rfind('#');
+    if (hash != std::string_view::npos && hash + 1 < path.size() && path.find('/', hash) == std::string_view::npos &&
+        std::all_of(path.begin() + static_cast<long>(hash) + 1, path.end(),
+                    [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; })) {
+        digits = path.substr(hash + 1);
+        path = path.substr(0, hash);
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string SceneRefs::Resolve(const std::string& text, const TypeInfo& target, Object*& out) {
@@ -29,21 +43,23 @@ std::string SceneRefs::Resolve(const std::string& text, const TypeInfo& target, 
 }
 
 std::string SceneRefs::ResolvePath(const std::string& text, const TypeInfo& target, Object*& out) {
-    std::string path = text.substr(1);
+    std::string_view digits;
+    const std::string_view path = PathOf(text, digits);
     int nth = 0;
-    std::size_t hash = path.rfind('#');
-    if (hash != std::string::npos && hash + 1 < path.size() && path.find('/', hash) == std::string::npos &&
-        std::all_of(path.begin() + static_cast<long>(hash) + 1, path.end(),
-                    [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; })) {
-        std::string digits = path.substr(hash + 1);
-        if (digits.size() > 4) return "'" + text + "': component number " + digits + " is too large";
-        nth = std::stoi(digits);
-        path.resize(hash);
+    if (!digits.empty()) {
+        if (digits.size() > 4) return "'" + text + "': component number " + std::string(digits) + " is too large";
+        nth = std::stoi(std::string(digits));
     }
     std::string problem;
     GameObject* go = ctx_.paths.Find(ctx_.roots, nullptr, path, problem);
     if (go == nullptr) return "'" + text + "' resolves to nothing: " + problem;
     return FromObject(*go, target, nth, {}, out);
+}
+
+void SceneRefs::Prefetch(std::string_view text, int stage) {
+    if (text.empty() || text.front() != '/') return;
+    std::string_view digits;
+    ctx_.paths.Prefetch(ctx_.roots, PathOf(text, digits), stage);
 }
 
 std::string SceneRefs::ResolveId(const std::string& text, const TypeInfo& target, Object*& out) {

@@ -21,6 +21,9 @@ public:
     explicit SceneRefs(LoadContext& context) : ctx_(context) {}
 
     std::string Resolve(const std::string& text, const TypeInfo& target, Object*& out) override;
+    // A reference that will be resolved soon: see PathIndex::Prefetch. Anything but a path is
+    // left alone.
+    void Prefetch(std::string_view text, int stage);
 
 private:
     std::string ResolvePath(const std::string& text, const TypeInfo& target, Object*& out);

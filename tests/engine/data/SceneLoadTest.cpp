@@ -132,6 +132,47 @@ TEST(SceneLoadTest, ReferencesResolveToObjectsComponentsAndAssets) {
     EXPECT_STREQ(other.Get<SampleLinks>("/E")->light.label(), "SampleLinks.light");
 }
 
+// Enough siblings that the path tables and the parsed file take the loader's large blocks;
+// every object names another (forwards and back), some by names too long to sit in the index,
+// and looks ahead over paths that are bad or not references at all.
+TEST(SceneLoadTest, ReferencesAmongManySiblingsFindTheirObjects) {
+    HeadlessWorld w(TestAssets());
+    constexpr long kCount = 40000;
+    auto name = [](long i) { return (i % 3 == 0 ? "ALongerNameThanMost" : "O") + std::to_string(i); };
+    auto scene = [&](bool bad) {
+        std::string list;
+        for (long i = 0; i < kCount; ++i) {
+            const long target = (i * 7919 + 1) % kCount;
+            list += std::string(i > 0 ? "," : "") + R"({"name": ")" + name(i) +
+                    R"(", "components": [{"type": "SampleLinks", "fields": {"object": "/)" + name(target) + '"' +
+                    (bad && i % 1000 == 1 ? R"(, "lights": ["/", "//x", "/Nowhere/x", "#1"])" : "") + "}}]}";
+        }
+        return R"({"objects": [)" + list + "]}";
+    };
+    w.AddScene("Bad", scene(true));
+    ASSERT_FALSE(w.Load("Bad"));
+    const std::string errors = w.errors();
+    EXPECT_NE(errors.find("scenes/Bad.json: /O1, component SampleLinks, field 'lights[0]': '/' resolves to "
+                          "nothing: the path has an empty name in it"),
+              std::string::npos);
+    EXPECT_NE(errors.find("/O39001, component SampleLinks, field 'lights[2]': '/Nowhere/x' resolves to nothing: "
+                          "no object 'Nowhere' at the top of the file"),
+              std::string::npos);
+    EXPECT_NE(errors.find("field 'lights[3]': missing asset '#1'"), std::string::npos);
+    EXPECT_EQ(errors.find("field 'object'"), std::string::npos);
+
+    w.AddScene("Good", scene(false));
+    ASSERT_TRUE(w.Load("Good")) << w.errors().substr(0, 2000);
+    for (long i : {0L, 1L, 2L, 3L, 12345L, kCount - 1}) {
+        const long target = (i * 7919 + 1) % kCount;
+        auto* links = w.Get<SampleLinks>("/" + name(i));
+        ASSERT_NE(links, nullptr) << i;
+        ASSERT_NE(links->object.get(), nullptr) << i;
+        EXPECT_EQ(links->object.get(), w.Find("/" + name(target))) << i;
+        EXPECT_EQ(links->object->name(), name(target));
+    }
+}
+
 constexpr const char* kCoin = R"({"object": {
     "name": "Coin", "tag": "Coin", "position": [0, 1, 0],
     "components": [{"type": "SampleLinks", "fields": {"object": "/Coin/Body/Glow", "light": "/Coin/Body/Glow"}}],
