@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace ff::detail {
 
@@ -31,7 +32,15 @@ public:
         // Past a few million values (far more than the object limit lets a scene have) the
         // block grows as it fills instead, so a huge text never asks for a huge block at once.
         constexpr std::size_t kMostReserved = std::size_t{1} << 23;
-        doc_.values_.reserve(std::min(MostValues(text_), kMostReserved));
+        const std::size_t most = MostValues(text_);
+        doc_.values_.reserve(std::min(most, kMostReserved));
+        // Decoded strings are never longer than their text. With both blocks made at their
+        // largest, neither moves, and places are pointers from the start (no pass at the end
+        // through every value, which in a large file is tens of megabytes).
+        if (most <= kMostReserved) {
+            doc_.chars_.reserve(text_.size());
+            fixed_ = true;
+        }
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         if (!ParseAll()) return std::nullopt;
         if (!duplicates_.empty()) {
@@ -303,12 +312,13 @@ private:
                 h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
             Interned& seen = keys_[h % keys_.size()];
             if (seen.length == s.size() && std::memcmp(pool.data() + seen.offset, s.data(), s.size()) == 0) {
-                v.u_ = seen.offset;
+                Place(v, seen.offset);
                 return;
             }
             seen = Interned{pool.size(), s.size()};
         }
-        v.u_ = pool.size();
+        Room(pool, s.size());
+        Place(v, pool.size());
         pool.append(s.data(), s.size());
     }
 
@@ -439,7 +449,23 @@ private:
 
     [[nodiscard]] std::string_view KeyText(const JsonValue& key) const {
         if (key.inline_) return {reinterpret_cast<const char*>(&key.u_), key.count_};
-        return {doc_.chars_.data() + key.u_, key.count_};
+        return {fixed_ ? key.chars_ : doc_.chars_.data() + key.u_, key.count_};
+    }
+
+    // The counts the fixed blocks were made at are upper bounds; should one ever fall short,
+    // the file is refused rather than a block moved under the pointers into it.
+    template <class T>
+    void Room(const LoadBuffer<T>& block, std::size_t more) const {
+        if (fixed_ && block.size() + more > block.capacity()) throw std::length_error("the file's values outgrew their count");
+    }
+
+    // A long string's place in the pool: its pointer once the pool cannot move, else its offset.
+    void Place(JsonValue& v, std::size_t offset) const {
+        if (fixed_) {
+            v.chars_ = doc_.chars_.data() + offset;
+        } else {
+            v.u_ = offset;
+        }
     }
 
     // Moves the innermost container's items into the document and puts the container in
@@ -449,8 +475,13 @@ private:
         open_.pop_back();
         JsonValue container;
         container.kind_ = open.object ? JsonValue::Kind::Object : JsonValue::Kind::Array;
-        container.u_ = doc_.values_.size();
+        if (fixed_) {
+            container.items_ = doc_.values_.data() + doc_.values_.size();
+        } else {
+            container.u_ = doc_.values_.size();
+        }
         const std::size_t items = stack_.size() - open.start;
+        Room(doc_.values_, items + 1);  // and the root
         if (!open.object) {
             container.count_ = static_cast<std::uint32_t>(items);
             doc_.values_.append(stack_.data() + open.start, items);
@@ -498,6 +529,7 @@ private:
     // Places become pointers once nothing grows any more.
     void Finish() {
         doc_.values_.push_back(root_);
+        if (fixed_) return;
         const char* chars = doc_.chars_.data();
         const JsonValue* values = doc_.values_.data();
         for (JsonValue& v : doc_.values_) {
@@ -538,6 +570,7 @@ private:
     JsonDocument doc_;
     JsonValue root_;
     bool closedRoot_ = false;
+    bool fixed_ = false;  // the blocks never move: places are pointers as they are made
     std::vector<JsonValue> stack_;  // the items of the open containers, keys and values
     std::vector<Open> open_;
     std::vector<std::size_t> keyPlaces_;  // where each key on the stack starts in the text
