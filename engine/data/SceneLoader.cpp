@@ -87,7 +87,6 @@ struct SceneLoader::Impl {
                 builder.Build(top, nullptr, shape.key);
                 return true;
             }
-            ctx.paths.Expect(nullptr, top.size());
             for (std::size_t i = 0; i < top.size(); ++i)
                 builder.Build(top[i], nullptr, std::string(shape.key) + "[" + std::to_string(i) + "]");
         } catch (const std::exception& e) {

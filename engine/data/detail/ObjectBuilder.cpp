@@ -53,7 +53,6 @@ GameObject* ObjectBuilder::Build(const Json& j, Transform* parent, const std::st
     GameObject* go = instance ? ExpandPrefab(j, parent, parentPath, name, slot)
                               : ctx_.world.NewObject(name.empty() ? "(" + slot + ")" : name, nullptr, parent);
     if (parent == nullptr) ctx_.roots.push_back(go);
-    ctx_.paths.Joined(ctx_.roots, parent != nullptr ? &parent->gameObject() : nullptr);
     const std::string where = ctx_.At(*go);
     CheckKeys(j, instance ? kInstanceKeys : kObjectKeys, where, instance ? "a prefab instance" : "an object",
               ctx_.errors);
@@ -208,7 +207,6 @@ void ObjectBuilder::AddComponent(GameObject& go, const Json& entry, const std::s
 void ObjectBuilder::AddChildren(GameObject& go, const Json& j, const std::string& where) {
     const Json* list = ListOf(j, "children", where);
     if (list == nullptr) return;
-    ctx_.paths.Expect(&go, list->size());
     for (std::size_t i = 0; i < list->size(); ++i)
         Build((*list)[i], &go.transform(), "children[" + std::to_string(i) + "]");
 }

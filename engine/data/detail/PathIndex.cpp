@@ -102,6 +102,8 @@ PathIndex::Level& PathIndex::Indexed(const Members& members) {
     Level& level = levels_[members.holder];
     const std::size_t n = members.size();
     if (n < level.indexed) level = Level{};  // objects only join while a file is read; be safe
+    // Made large enough for all of them at once, rather than doubled on the way.
+    if (n > level.indexed) level.Rehash(2 * (level.used + n - level.indexed));
     for (; level.indexed < n; ++level.indexed)
         level.Add(members.at(level.indexed), level.indexed);
     return level;
@@ -144,16 +146,6 @@ GameObject* PathIndex::Find(const std::vector<GameObject*>& roots, const GameObj
         current = next;
         start = slash + 1;
     }
-}
-
-void PathIndex::Expect(const GameObject* holder, std::size_t count) {
-    Level& level = levels_[holder];
-    // Tables stay at most half full; a count from a file is never trusted past what it holds.
-    if (count < (std::size_t{1} << 30)) level.Rehash(2 * (level.used + count));
-}
-
-void PathIndex::Joined(const std::vector<GameObject*>& roots, const GameObject* holder) {
-    Indexed(Members{roots, holder});
 }
 
 PathIndex::Level* PathIndex::LastLevel(const std::vector<GameObject*>& roots, std::string_view path,

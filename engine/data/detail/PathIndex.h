@@ -30,14 +30,6 @@ public:
     GameObject* Find(const std::vector<GameObject*>& roots, const GameObject* from, std::string_view path,
                      std::string& problem);
 
-    // The object `holder` (nullptr: the top of the file) just took in a child, or the file a
-    // root: its level is indexed now, while the new object is fresh in the cache, rather than
-    // when a path first passes through it.
-    void Joined(const std::vector<GameObject*>& roots, const GameObject* holder);
-    // `holder` (nullptr: the top of the file) is about to take in `count` more objects: its
-    // table is made large enough for them at once instead of doubling on the way.
-    void Expect(const GameObject* holder, std::size_t count);
-
     // Looking ahead: a path from the top of the file that will be asked for soon. Fetches the
     // memory its look-up will read (`stage` 0: the table slot of its last name; 1: the slot
     // again, now close, and the object it names), so that the references of a large scene,
