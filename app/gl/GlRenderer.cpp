@@ -193,6 +193,8 @@ struct GlRenderer::Impl {
     // Which surfaces are on screen and how each reads the sun's shadows.
     void PlanSurfaces(const Matrix4x4& viewProjection, int width, int height);
     void DrawItems(const std::vector<DrawItem>& items);
+    // The sky, but for rows a flat opaque rectangle (the ground) covers from side to side.
+    void DrawSky(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye, int width, int height);
     void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     void CollectHalos(const RenderOptions& options);
     void DrawHalos(const Matrix4x4& viewProjection, const Camera& camera);
@@ -478,6 +480,8 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
 void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, int width, int height) {
     shadowReach.Begin(sun != nullptr ? sun->transform().forward() : Vector3::down, shadow.depthSpan(),
                 shadow.texelSize() * 2.5f, viewProjection, width, height);
+    // Nine texels about a point are read, the farthest centres a texel and a half off on each axis.
+    shadowReach.SetBias(kShadowBias * shadow.depthSpan(), shadow.texelSize() * 1.5f * std::sqrt(2.0f));
     if (sun != nullptr)
         for (std::size_t i = 0; i < opaque.size(); ++i)
             if (opaque[i].caster) shadowReach.AddCaster(static_cast<int>(i), opaque[i].box);
@@ -493,6 +497,41 @@ void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, int width, 
                 item.shade = shadowReach.Receive(isOpaque ? static_cast<int>(i) : -1, item.box, item.gpu->convex, isOpaque);
         }
     }
+}
+
+void GlRenderer::Impl::DrawSky(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye,
+                               int width, int height) {
+    constexpr int kMaxCovers = 4;
+    GlSky::Cover covers[kMaxCovers];
+    int count = 0;
+    for (const DrawItem& item : opaque) {
+        if (count == kMaxCovers) break;
+        const int thin = item.gpu->rectangle;
+        // A mirrored one-sided rectangle shows its other side; leave it to the depth test.
+        if (!item.seen || thin < 0 || (item.mirrored && !item.twoSided)) continue;
+        const Vector3* face = item.gpu->face;
+        const Vector3 a = item.model.MultiplyPoint3x4(face[0]);
+        const Vector3 front = Vector3::Cross(item.model.MultiplyPoint3x4(face[1]) - a,
+                                             item.model.MultiplyPoint3x4(face[2]) - a);
+        const Vector3 toEye = camera.orthographic ? -camera.transform().forward() : eye - a;
+        if (!item.twoSided && !(Vector3::Dot(front, toEye) > 0)) continue;
+        const Bounds& local = item.gpu->local;
+        Vector3 u, v;
+        u[(thin + 1) % 3] = local.extents[(thin + 1) % 3];
+        v[(thin + 2) % 3] = local.extents[(thin + 2) % 3];
+        covers[count++] = {item.model.MultiplyPoint3x4(local.center), item.model.MultiplyVector(u),
+                           item.model.MultiplyVector(v)};
+    }
+    int bottom = 0, top = 0;
+    GlSky::CoveredRows(viewProjection, width, height, covers, count, bottom, top);
+    if (bottom + top >= height) return;
+    const bool cut = bottom > 0 || top > 0;
+    if (cut) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, bottom, width, height - bottom - top);
+    }
+    sky.Draw(skyColors, viewProjection, eye, emptyVao);
+    if (cut) glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
@@ -748,9 +787,7 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     glCullFace(GL_BACK);
     DrawItems(opaque);
     // The sky after the opaque surfaces: only what they left uncovered is shaded.
-    if (skyOn) {
-        sky.Draw(skyColors, viewProjection, eye, emptyVao);
-    }
+    if (skyOn) DrawSky(camera, viewProjection, eye, width, height);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
