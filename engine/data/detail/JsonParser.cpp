@@ -456,7 +456,8 @@ private:
     // the file is refused rather than a block moved under the pointers into it.
     template <class T>
     void Room(const LoadBuffer<T>& block, std::size_t more) const {
-        if (fixed_ && block.size() + more > block.capacity()) throw std::length_error("the file's values outgrew their count");
+        if (fixed_ && block.size() + more > block.capacity())
+            throw std::length_error("the file's values outgrew their count");
     }
 
     // A long string's place in the pool: its pointer once the pool cannot move, else its offset.
@@ -570,7 +571,7 @@ private:
     JsonDocument doc_;
     JsonValue root_;
     bool closedRoot_ = false;
-    bool fixed_ = false;  // the blocks never move: places are pointers as they are made
+    bool fixed_ = false;            // the blocks never move: places are pointers as they are made
     std::vector<JsonValue> stack_;  // the items of the open containers, keys and values
     std::vector<Open> open_;
     std::vector<std::size_t> keyPlaces_;  // where each key on the stack starts in the text

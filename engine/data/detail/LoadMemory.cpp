@@ -22,7 +22,8 @@ void* AllocateLoadBlock(std::size_t bytes, std::size_t& granted) {
         const std::size_t size = (bytes + kLargePage - 1) / kLargePage * kLargePage;
         // Mapped one large page longer, so that an aligned stretch of `size` lies inside;
         // the ends outside it are given back at once.
-        void* mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mapped =
+            mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED) throw std::bad_alloc();
         const auto start = reinterpret_cast<std::uintptr_t>(mapped);
         const std::uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;

@@ -27,7 +27,8 @@ std::string_view PathOf(std::string_view text, std::string_view& digits) {
     std::string_view path = text.substr(1);
     digits = {};
     const std::size_t hash = path.rfind('#');
-    if (hash != std::string_view::npos && hash + 1 < path.size() && path.find('/', hash) == std::string_view::npos &&
+    if (hash != std::string_view::npos && hash + 1 < path.size() &&
+        path.find('/', hash) == std::string_view::npos &&
         std::all_of(path.begin() + static_cast<long>(hash) + 1, path.end(),
                     [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; })) {
         digits = path.substr(hash + 1);
@@ -47,7 +48,8 @@ std::string SceneRefs::ResolvePath(const std::string& text, const TypeInfo& targ
     const std::string_view path = PathOf(text, digits);
     int nth = 0;
     if (!digits.empty()) {
-        if (digits.size() > 4) return "'" + text + "': component number " + std::string(digits) + " is too large";
+        if (digits.size() > 4)
+            return "'" + text + "': component number " + std::string(digits) + " is too large";
         nth = std::stoi(std::string(digits));
     }
     std::string problem;

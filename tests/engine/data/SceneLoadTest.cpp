@@ -144,8 +144,9 @@ TEST(SceneLoadTest, ReferencesAmongManySiblingsFindTheirObjects) {
         for (long i = 0; i < kCount; ++i) {
             const long target = (i * 7919 + 1) % kCount;
             list += std::string(i > 0 ? "," : "") + R"({"name": ")" + name(i) +
-                    R"(", "components": [{"type": "SampleLinks", "fields": {"object": "/)" + name(target) + '"' +
-                    (bad && i % 1000 == 1 ? R"(, "lights": ["/", "//x", "/Nowhere/x", "#1"])" : "") + "}}]}";
+                    R"(", "components": [{"type": "SampleLinks", "fields": {"object": "/)" + name(target) +
+                    '"' + (bad && i % 1000 == 1 ? R"(, "lights": ["/", "//x", "/Nowhere/x", "#1"])" : "") +
+                    "}}]}";
         }
         return R"({"objects": [)" + list + "]}";
     };
@@ -155,9 +156,10 @@ TEST(SceneLoadTest, ReferencesAmongManySiblingsFindTheirObjects) {
     EXPECT_NE(errors.find("scenes/Bad.json: /O1, component SampleLinks, field 'lights[0]': '/' resolves to "
                           "nothing: the path has an empty name in it"),
               std::string::npos);
-    EXPECT_NE(errors.find("/O39001, component SampleLinks, field 'lights[2]': '/Nowhere/x' resolves to nothing: "
-                          "no object 'Nowhere' at the top of the file"),
-              std::string::npos);
+    EXPECT_NE(
+        errors.find("/O39001, component SampleLinks, field 'lights[2]': '/Nowhere/x' resolves to nothing: "
+                    "no object 'Nowhere' at the top of the file"),
+        std::string::npos);
     EXPECT_NE(errors.find("field 'lights[3]': missing asset '#1'"), std::string::npos);
     EXPECT_EQ(errors.find("field 'object'"), std::string::npos);
 
