@@ -163,6 +163,26 @@ TEST(JsonDocumentTest, LargeObjectsFindEveryKey) {
     }
 }
 
+// A text whose count of separators passes what the reader makes its blocks for at once: its
+// blocks then grow as they fill, and places become pointers at the end.
+TEST(JsonDocumentTest, ATextOfVeryManySeparatorsReadsAlike) {
+    const std::string commas((std::size_t{1} << 23) + 10, ',');
+    const std::string text = R"({"long key of the object": [")" + commas + R"(", "a longer string", 7, {"k": [1]}],
+        "second key, also long": "x"})";
+    LoadErrors errors;
+    std::optional<JsonDocument> doc = Parse(text, errors);
+    ASSERT_TRUE(doc.has_value()) << errors.size();
+    const Json& root = doc->root();
+    const Json* list = root.Find("long key of the object");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 4u);
+    EXPECT_EQ((*list)[0].text(), commas);
+    EXPECT_EQ((*list)[1].text(), "a longer string");
+    EXPECT_EQ((*list)[2].asInt(), 7);
+    EXPECT_EQ((*list)[3].Find("k")->size(), 1u);
+    EXPECT_EQ(root.Find("second key, also long")->text(), "x");
+}
+
 TEST(JsonDocumentTest, DescribeCutsLongValues) {
     LoadErrors errors;
     std::optional<JsonDocument> doc =
