@@ -51,6 +51,12 @@ constexpr std::string_view kEmissionCore = "_EmissionCore";
 constexpr std::string_view kGlow = "_Glow";
 // A material's glow, added to the light it gets.
 constexpr std::string_view kEmissionColor = "_EmissionColor";
+// The driver is handed what has been sent every this many surfaces: a software driver's drawing
+// threads then start on the first ones while the program is still sending the rest, instead of
+// idling until the frame ends (frames of the gun level drawn in turns with and without: about
+// 1 ms less a frame with two drawing threads).
+constexpr int kSurfacesPerFlush = 12;
+
 // The sun's shadow map compares depths this much nearer the sun, against acne on lit faces.
 constexpr float kShadowBias = 0.0015f;
 // Caches of assets that are gone are swept this often (frames).
@@ -572,8 +578,10 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
         glUniform4fv(su.uvTransform, 1, item.uvTransform);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     };
+    int sent = 0;
     for (const DrawItem& item : items) {
         if (!item.seen) continue;
+        if (++sent % kSurfacesPerFlush == 0) glFlush();
         if (item.gpu->vao != boundVao) glBindVertexArray(boundVao = item.gpu->vao);
         if (item.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = item.texture);
         if (cull != (item.twoSided ? 0 : 1)) {
@@ -788,6 +796,7 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     DrawItems(opaque);
     // The sky after the opaque surfaces: only what they left uncovered is shaded.
     if (skyOn) DrawSky(camera, viewProjection, eye, width, height);
+    glFlush();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
