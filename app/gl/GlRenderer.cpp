@@ -746,6 +746,8 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
+    // Nothing of the scene shows where the interface lays opaque colour over it.
+    ui.DrawOpaqueMask();
     DrawItems(opaque);
     // The sky after the opaque surfaces: only what they left uncovered is shaded.
     if (skyOn) {
