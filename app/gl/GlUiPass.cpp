@@ -110,32 +110,48 @@ void GlUiPass::DrawCanvases(std::vector<const Canvas*>& canvases) {
     }
 }
 
+GlUiPass::Kind GlUiPass::Classify(const Component& component) {
+    if (dynamic_cast<const Image*>(&component) != nullptr) return Kind::kImage;
+    if (dynamic_cast<const RawImage*>(&component) != nullptr) return Kind::kRawImage;
+    if (dynamic_cast<const Text*>(&component) != nullptr) return Kind::kText;
+    if (dynamic_cast<const Graphic*>(&component) != nullptr) return Kind::kGraphic;
+    if (dynamic_cast<const Canvas*>(&component) != nullptr) return Kind::kCanvas;
+    return Kind::kOther;
+}
+
 void GlUiPass::DrawBranch(const GameObject& object, const CanvasGroup::State& state, float scale) {
-    for (const auto& component : object.components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (graphic != nullptr && graphic->enabled() && !graphic->destroying())
-            DrawGraphic(*graphic, state.alpha, scale);
+    for (const auto& owned : object.components()) {
+        const Component& component = *owned;
+        const Kind kind = kinds_.Of(component, Classify);
+        if (kind == Kind::kOther || kind == Kind::kCanvas || kind == Kind::kGraphic) continue;
+        const auto& graphic = static_cast<const Graphic&>(component);
+        if (graphic.enabled() && !graphic.destroying()) DrawGraphic(graphic, kind, state.alpha, scale);
     }
     for (const Transform* child : object.transform().children()) {
         const GameObject& go = child->gameObject();
         if (!go.activeSelf() || go.destroying()) continue;
-        // A switched-off canvas inside this one hides its branch.
-        if (const Canvas* nested = go.GetComponent<Canvas>(); nested != nullptr && !nested->enabled())
-            continue;
+        // A switched-off canvas inside this one hides its branch (the first canvas on it decides).
+        const Canvas* nested = nullptr;
+        for (const auto& owned : go.components())
+            if (!owned->destroying() && kinds_.Of(*owned, Classify) == Kind::kCanvas) {
+                nested = static_cast<const Canvas*>(owned.get());
+                break;
+            }
+        if (nested != nullptr && !nested->enabled()) continue;
         DrawBranch(go, CanvasGroup::Below(state, go), scale);
     }
 }
 
-void GlUiPass::DrawGraphic(const Graphic& graphic, float alpha, float scale) {
+void GlUiPass::DrawGraphic(const Graphic& graphic, Kind kind, float alpha, float scale) {
     Color color = graphic.color;
     color.a *= alpha;
     if (!(color.a > 0)) return;
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        DrawImage(*image, color);
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
-        DrawRawImage(*raw, color);
-    } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-        DrawText(*text, color, scale);
+    if (kind == Kind::kImage) {
+        DrawImage(static_cast<const Image&>(graphic), color);
+    } else if (kind == Kind::kRawImage) {
+        DrawRawImage(static_cast<const RawImage&>(graphic), color);
+    } else if (kind == Kind::kText) {
+        DrawText(static_cast<const Text&>(graphic), color, scale);
     }
 }
 

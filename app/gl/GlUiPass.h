@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/gl/GlKinds.h"
 #include "app/gl/GlTextCache.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -12,6 +13,7 @@
 
 namespace ff {
 class Canvas;
+class Component;
 class GameObject;
 class Graphic;
 class Image;
@@ -51,8 +53,11 @@ public:
     void DrawOpaqueMask();
 
 private:
+    // What a component is to the interface.
+    enum class Kind : uint8_t { kOther, kImage, kRawImage, kText, kGraphic, kCanvas };
+    static Kind Classify(const Component& component);
     void DrawBranch(const GameObject& object, const CanvasGroup::State& state, float scale);
-    void DrawGraphic(const Graphic& graphic, float alpha, float scale);
+    void DrawGraphic(const Graphic& graphic, Kind kind, float alpha, float scale);
     void DrawImage(const Image& image, Color color);
     void DrawRadial(const Image& image, const Rect& draw, const Rect& uv, const Color& color);
     void DrawRawImage(const RawImage& image, Color color);
@@ -76,6 +81,7 @@ private:
     uint64_t frame_ = 0;
     GLuint bound_ = 0;
     std::vector<Rect> opaque_;
+    GlKinds<Kind> kinds_;
 };
 
 }  // namespace ff::app
