@@ -517,6 +517,8 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
 void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, const Camera& camera, int width, int height) {
     shadowReach.Begin(sun != nullptr ? sun->transform().forward() : Vector3::down, shadow.depthSpan(),
                 shadow.texelSize() * 2.5f, viewProjection, width, height);
+    // Nine texels about a point are read, the farthest centres a texel and a half off on each axis.
+    shadowReach.SetBias(kShadowBias * shadow.depthSpan(), shadow.texelSize() * 1.5f * std::sqrt(2.0f));
     if (sun != nullptr)
         for (std::size_t i = 0; i < opaque.size(); ++i)
             if (opaque[i].caster) shadowReach.AddCaster(static_cast<int>(i), opaque[i].box);

@@ -96,9 +96,16 @@ void GlShadowReach::Begin(const Vector3& sunDirection, float sweep, float wideni
     direction_ = sunDirection.normalized();
     sweep_ = sweep;
     widening_ = widening;
+    bias_ = 0;
+    filterReach_ = 0;
     viewProjection_ = viewProjection;
     width_ = width;
     height_ = height;
+}
+
+void GlShadowReach::SetBias(float bias, float filterReach) {
+    bias_ = std::isfinite(bias) ? std::max(bias, 0.0f) : 0.0f;
+    filterReach_ = std::isfinite(filterReach) ? std::max(filterReach, 0.0f) : 0.0f;
 }
 
 bool GlShadowReach::Used(int id) const {
@@ -166,6 +173,18 @@ bool GlShadowReach::ScreenBounds(const Bounds& box, float& x0, float& y0, float&
     return any;
 }
 
+// A point of the receiver at height y and a point of the caster at height c whose depths in the
+// map are compared lie on rays at most the filter's reach r apart, so along the rays (falling
+// by -d.y a metre) they are at most (c - y + r * sqrt(1 - d.y^2)) / -d.y apart; the map darkens
+// the receiver only past its bias. A tenth of the bias is kept back for the map's rounding.
+bool GlShadowReach::WithinBias(const Caster& caster, float receiverBottom) const {
+    const float fall = -direction_.y;
+    if (bias_ <= 0 || !(fall > 0.1f)) return false;
+    const float top = caster.centre.y + caster.extents.y - widening_;
+    const float across = filterReach_ * std::sqrt(std::max(0.0f, 1 - fall * fall));
+    return top - receiverBottom + across <= 0.9f * bias_ * fall;
+}
+
 GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool convex, bool splittable) {
     Result result;
     const Rect own = ScreenRect(box);
@@ -184,6 +203,7 @@ GlShadowReach::Result GlShadowReach::Receive(int id, const Bounds& box, bool con
             }
             continue;
         }
+        if (WithinBias(caster, lo.y)) continue;
         // The caster's box swept along the rays meets the receiver's where its centre's path
         // meets the receiver's box grown by the caster's extents.
         const Vector3& grow = caster.extents;

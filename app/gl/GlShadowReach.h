@@ -17,7 +17,9 @@ namespace ff::app {
 //
 // A caster's shadow lies within its world box swept along the sun's rays, widened by the
 // filter's reach in the map; where that sweep meets a receiver's box is where the
-// receiver may be shadowed. A receiver that casts shadows itself may shadow itself unless it
+// receiver may be shadowed. A caster lying on a receiver, so little above it that no part of
+// it comes more than the map's depth bias nearer the sun than the receiver (a path on the
+// ground), cannot darken it and does not count. A receiver that casts shadows itself may shadow itself unless it
 // is convex: no part of a convex surface stands between the sun and another part of its
 // outside, and the map's depth bias (about 16 cm over its depth span) is far more than the
 // filter's reach past a silhouette can add.
@@ -44,6 +46,11 @@ public:
     // filter's widening (metres), and the camera's view-projection with the screen in pixels.
     void Begin(const Vector3& sunDirection, float sweep, float widening, const Matrix4x4& viewProjection,
                int width, int height);
+    // How near the sun, along its rays, a caster must be to darken a point (the map's depth
+    // bias, metres), and how far across the rays from a point the filter reads the map
+    // (metres). Without it (or with a bias of 0) every caster whose sweep meets a receiver
+    // counts.
+    void SetBias(float bias, float filterReach);
     // A caster drawn into the map: its world box; `id` names it for its own receiver.
     void AddCaster(int id, const Bounds& box);
     // For a receiver with world box `box` (`id` as it was given as a caster, or -1; `convex`
@@ -71,11 +78,15 @@ private:
         Vector3 centre;
         Vector3 extents;  // widened by the filter's reach
     };
+    [[nodiscard]] bool WithinBias(const Caster& caster, float receiverBottom) const;
+
     std::vector<Caster> casters_;
     std::vector<uint8_t> used_;  // by caster id
     Vector3 direction_;
     float sweep_ = 0;
     float widening_ = 0;
+    float bias_ = 0;
+    float filterReach_ = 0;
     Matrix4x4 viewProjection_;
     int width_ = 0;
     int height_ = 0;

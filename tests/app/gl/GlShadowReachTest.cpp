@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -108,6 +109,33 @@ TEST_F(GlShadowReachTest, TheMapNeedsOnlyCastersWhoseShadowsAreSeen) {
     EXPECT_TRUE(reach_.Used(3));
     Begin(Vector3::down);
     EXPECT_FALSE(reach_.Used(kBox));
+}
+
+// A caster lying on the ground so little above it that the map's bias hides any shadow it
+// could cast there (a path, a rug) does not count for the ground, by the map's numbers of the
+// gun level: a bias of 16.5 cm along the rays, the filter reading 12.4 cm across them, a sun
+// 50 degrees up. Above the bias it counts, and without a bias every caster counts.
+TEST_F(GlShadowReachTest, ACasterWithinTheMapsBiasAboveTheGroundDoesNotCount) {
+    const Vector3 sun = Vector3(0, -std::sin(50 * 3.14159265f / 180), std::cos(50 * 3.14159265f / 180));
+    struct Case {
+        const char* what;
+        float height;  // of a 3 m by 3 m slab with its bottom at the ground
+        bool bias;
+        Shade expected;
+    };
+    const Case cases[] = {
+        {"a path 2 cm high", 0.02f, true, Shade::kPlain},
+        {"a kerb 10 cm high", 0.10f, true, Shade::kSplit},
+        {"a path 2 cm high, no bias given", 0.02f, false, Shade::kSplit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Begin(sun);
+        if (c.bias) reach_.SetBias(0.165f, 0.124f);
+        reach_.AddCaster(2, Bounds{{0, c.height * 0.5f, 0}, {1.5f, c.height * 0.5f, 1.5f}});
+        EXPECT_EQ(reach_.Receive(-1, ground_, true, true).shade, c.expected);
+        EXPECT_EQ(reach_.Used(2), c.expected != Shade::kPlain);
+    }
 }
 
 // Which receivers read the map at all, by where they stand and what they are.
