@@ -82,21 +82,6 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
     }
     gpu.local = Bounds::FromMinMax(lo, hi);
     Classify(vertices, triangles, gpu);
-    // A plane or quad of the library that its triangles cover whole, with no edits that left
-    // a hole (their areas add up to the box's, every one wound the same way).
-    gpu.rectangle = -1;
-    if (gpu.flat && (mesh.primitive == PrimitiveType::Plane || mesh.primitive == PrimitiveType::Quad)) {
-        const Vector3 e = gpu.local.extents;
-        const float tolerance = e.magnitude() * 1e-4f;
-        const int thin = e.x <= tolerance ? 0 : e.y <= tolerance ? 1 : e.z <= tolerance ? 2 : -1;
-        double area = 0;
-        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            const Vector3& a = vertices[triangles[i]];
-            area += Vector3::Cross(vertices[triangles[i + 1]] - a, vertices[triangles[i + 2]] - a).magnitude() / 2;
-        }
-        const double whole = thin < 0 ? 0.0 : 4.0 * e[(thin + 1) % 3] * e[(thin + 2) % 3];
-        if (thin >= 0 && whole > 0 && std::fabs(area - whole) <= whole * 1e-4) gpu.rectangle = thin;
-    }
 }
 
 // Convex: every vertex lies on one side (the same for all) of each triangle's plane, within a

@@ -11,7 +11,6 @@
 #include "app/gl/GlDepthFog.h"
 #include "app/gl/GlKinds.h"
 #include "app/gl/GlMeshCache.h"
-#include "app/gl/GlOcclusion.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShaderSources.h"
 #include "app/gl/GlShadowMap.h"
@@ -208,9 +207,7 @@ struct GlRenderer::Impl {
     [[nodiscard]] bool WantsDepthScene(const Camera& camera) const;
     void SetFrameUniforms(World& world, const Matrix4x4& viewProjection, const Vector3& eye);
     // Which surfaces are on screen and how each reads the sun's shadows.
-    void PlanSurfaces(const Matrix4x4& viewProjection, const Camera& camera, int width, int height);
-    // Leaves out opaque surfaces a flat opaque rectangle drawn this frame hides (GlOcclusion).
-    void LeaveOutHidden(const Matrix4x4& viewProjection, const Camera& camera, int width, int height);
+    void PlanSurfaces(const Matrix4x4& viewProjection, int width, int height);
     void DrawItems(const std::vector<DrawItem>& items);
     void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     void CollectHalos(const RenderOptions& options);
@@ -514,7 +511,7 @@ void GlRenderer::Impl::SetFrameUniforms(World& world, const Matrix4x4& viewProje
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, const Camera& camera, int width, int height) {
+void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, int width, int height) {
     shadowReach.Begin(sun != nullptr ? sun->transform().forward() : Vector3::down, shadow.depthSpan(),
                 shadow.texelSize() * 2.5f, viewProjection, width, height);
     // Nine texels about a point are read, the farthest centres a texel and a half off on each axis.
@@ -522,84 +519,17 @@ void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, const Camer
     if (sun != nullptr)
         for (std::size_t i = 0; i < opaque.size(); ++i)
             if (opaque[i].caster) shadowReach.AddCaster(static_cast<int>(i), opaque[i].box);
-    for (std::vector<DrawItem>* list : {&opaque, &transparent})
-        for (DrawItem& item : *list)
-            item.seen = !shadowReach.ScreenRect(item.box).empty();
-    LeaveOutHidden(viewProjection, camera, width, height);
     for (std::vector<DrawItem>* list : {&opaque, &transparent}) {
         const bool isOpaque = list == &opaque;
         for (std::size_t i = 0; i < list->size(); ++i) {
             DrawItem& item = (*list)[i];
+            item.seen = !shadowReach.ScreenRect(item.box).empty();
             item.shade = {};
             // Unlit surfaces get no sunlight to take away.
             // Nor do those wholly outside the map's reach (the shader leaves them lit).
             if (item.seen && item.lit && sun != nullptr && shadow.Reaches(item.centre, item.radius))
                 item.shade = shadowReach.Receive(isOpaque ? static_cast<int>(i) : -1, item.box, item.gpu->convex, isOpaque);
         }
-    }
-}
-
-void GlRenderer::Impl::LeaveOutHidden(const Matrix4x4& viewProjection, const Camera& camera, int width,
-                                      int height) {
-    if (camera.orthographic) return;
-    constexpr int kMaxOccluders = 4;
-    GlOcclusion::Rectangle occluders[kMaxOccluders];
-    int occluderOf[kMaxOccluders];
-    int count = 0;
-    for (std::size_t i = 0; i < opaque.size() && count < kMaxOccluders; ++i) {
-        const DrawItem& item = opaque[i];
-        const int thin = item.gpu->rectangle;
-        if (!item.seen || thin < 0 || (item.mirrored && !item.twoSided)) continue;
-        const Bounds& local = item.gpu->local;
-        Vector3 u, v;
-        u[(thin + 1) % 3] = local.extents[(thin + 1) % 3];
-        v[(thin + 2) % 3] = local.extents[(thin + 2) % 3];
-        const Vector3* face = item.gpu->face;
-        GlOcclusion::Rectangle& r = occluders[count];
-        r.centre = item.model.MultiplyPoint3x4(local.center);
-        r.axes[0] = item.model.MultiplyVector(u);
-        r.axes[1] = item.model.MultiplyVector(v);
-        r.front = item.model.MultiplyVector(Vector3::Cross(face[1] - face[0], face[2] - face[0]));
-        r.twoSided = item.twoSided;
-        occluderOf[count++] = static_cast<int>(i);
-    }
-    if (count == 0) return;
-    // The depth buffer's precision decides how close behind a hidden surface may lie.
-    GLint bound = 0, type = GL_NONE, bits = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    const GLenum attachment = bound == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
-                                          &type);
-    if (type == GL_NONE) return;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                          &bits);
-    const Matrix4x4 inverse = viewProjection.inverse();
-    if (!Finite(inverse)) return;
-    GlOcclusion::View view;
-    view.eye = camera.transform().position();
-    view.forward = camera.transform().forward();
-    view.nearClip = camera.nearClipPlane;
-    view.farClip = camera.farClipPlane;
-    view.depthBits = bits;
-    const auto w = static_cast<float>(width);
-    const auto h = static_cast<float>(height);
-    for (std::size_t i = 0; i < opaque.size(); ++i) {
-        DrawItem& item = opaque[i];
-        if (!item.seen) continue;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (!shadowReach.ScreenBounds(item.box, x0, y0, x1, y1)) continue;
-        x0 = std::clamp(x0, 0.0f, w);
-        x1 = std::clamp(x1, 0.0f, w);
-        y0 = std::clamp(y0, 0.0f, h);
-        y1 = std::clamp(y1, 0.0f, h);
-        if (!std::isfinite(x0 + x1 + y0 + y1)) continue;
-        GlOcclusion::Ray rays[4];
-        GlOcclusion::CornerRays(inverse, x0, y0, x1, y1, width, height, rays);
-        for (int o = 0; o < count; ++o)
-            if (occluderOf[o] != static_cast<int>(i) && GlOcclusion::Hides(occluders[o], rays, item.box, view)) {
-                item.seen = false;
-                break;
-            }
     }
 }
 
@@ -846,7 +776,7 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
 
     // Which surfaces the shadows reach decides which casters the map needs.
     if (sun != nullptr) MarkCasters();
-    PlanSurfaces(viewProjection, camera, width, height);
+    PlanSurfaces(viewProjection, width, height);
     if (sun != nullptr) DrawShadowMap();
     SetFrameUniforms(world, viewProjection, eye);
     glEnable(GL_DEPTH_TEST);

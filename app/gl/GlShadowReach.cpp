@@ -119,17 +119,6 @@ void GlShadowReach::AddCaster(int id, const Bounds& box) {
 }
 
 GlShadowReach::Rect GlShadowReach::ScreenRect(const Bounds& box) const {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!ScreenBounds(box, x0, y0, x1, y1)) return {};
-    const Rect whole{0, 0, width_, height_};
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return whole;
-    // A pixel of margin on each side for the rasteriser's rounding.
-    const auto lo = [](float v, int limit) { return static_cast<int>(std::clamp(std::floor(v) - 1, 0.0f, static_cast<float>(limit))); };
-    const auto hi = [](float v, int limit) { return static_cast<int>(std::clamp(std::ceil(v) + 1, 0.0f, static_cast<float>(limit))); };
-    return {lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)};
-}
-
-bool GlShadowReach::ScreenBounds(const Bounds& box, float& x0, float& y0, float& x1, float& y1) const {
     // The box's corners in clip space; what lies behind the near plane (z < -w) is cut off at
     // it, so a box reaching behind the eye covers only what shows of it.
     Vector4 corners[8];
@@ -140,8 +129,7 @@ bool GlShadowReach::ScreenBounds(const Bounds& box, float& x0, float& y0, float&
         const Vector3 p = box.center + e;
         corners[corner] = viewProjection_ * Vector4{p.x, p.y, p.z, 1};
     }
-    x0 = y0 = 1e30f;
-    x1 = y1 = -1e30f;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     bool any = false;
     const auto take = [&](const Vector4& clip) {
         if (!(clip.w > 1e-6f)) return;
@@ -170,7 +158,13 @@ bool GlShadowReach::ScreenBounds(const Bounds& box, float& x0, float& y0, float&
             take({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t, p.w + (q.w - p.w) * t});
         }
     }
-    return any;
+    if (!any) return {};
+    const Rect whole{0, 0, width_, height_};
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return whole;
+    // A pixel of margin on each side for the rasteriser's rounding.
+    const auto lo = [](float v, int limit) { return static_cast<int>(std::clamp(std::floor(v) - 1, 0.0f, static_cast<float>(limit))); };
+    const auto hi = [](float v, int limit) { return static_cast<int>(std::clamp(std::ceil(v) + 1, 0.0f, static_cast<float>(limit))); };
+    return {lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)};
 }
 
 // A point of the receiver at height y and a point of the caster at height c whose depths in the

@@ -68,9 +68,6 @@ public:
     // The screen rectangle of the part of a world box in front of the camera's near plane;
     // empty when none of it is on screen.
     [[nodiscard]] Rect ScreenRect(const Bounds& box) const;
-    // The same in pixels as they come, without the margin and not held to the screen; false
-    // when no part of the box is in front of the near plane.
-    bool ScreenBounds(const Bounds& box, float& x0, float& y0, float& x1, float& y1) const;
 
 private:
     struct Caster {
