@@ -82,6 +82,20 @@ void GlMeshCache::Upload(Entry& entry, const Mesh& mesh) {
     }
     gpu.local = Bounds::FromMinMax(lo, hi);
     Classify(vertices, triangles, gpu);
+    gpu.rectangle = -1;
+    if (gpu.flat && (mesh.primitive == PrimitiveType::Plane || mesh.primitive == PrimitiveType::Quad)) {
+        // Whole when its triangles' areas add up to the box's face (no holes left by edits).
+        const Vector3 e = gpu.local.extents;
+        const float tolerance = e.magnitude() * 1e-4f;
+        const int thin = e.x <= tolerance ? 0 : e.y <= tolerance ? 1 : e.z <= tolerance ? 2 : -1;
+        double area = 0;
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const Vector3& a = vertices[triangles[i]];
+            area += Vector3::Cross(vertices[triangles[i + 1]] - a, vertices[triangles[i + 2]] - a).magnitude() / 2;
+        }
+        const double whole = thin < 0 ? 0.0 : 4.0 * e[(thin + 1) % 3] * e[(thin + 2) % 3];
+        if (whole > 0 && std::fabs(area - whole) <= whole * 1e-4) gpu.rectangle = thin;
+    }
 }
 
 // Convex: every vertex lies on one side (the same for all) of each triangle's plane, within a

@@ -26,6 +26,9 @@ public:
         bool convex = false;  // cannot hide any of its own outside from a light
         bool flat = false;    // every vertex in one plane, every triangle wound the same way
         Vector3 face[3];      // a triangle with an area (of a flat mesh: how all of them wind)
+        // A library plane or quad its triangles cover whole: the local axis it is thin along
+        // (its box is then the rectangle, `face` the side it shows); else -1.
+        int rectangle = -1;
     };
 
     GlMeshCache() = default;

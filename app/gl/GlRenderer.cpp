@@ -209,6 +209,8 @@ struct GlRenderer::Impl {
     // Which surfaces are on screen and how each reads the sun's shadows.
     void PlanSurfaces(const Matrix4x4& viewProjection, int width, int height);
     void DrawItems(const std::vector<DrawItem>& items);
+    // The sky, but for rows a flat opaque rectangle (the ground) covers from side to side.
+    void DrawSky(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye, int width, int height);
     void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     void CollectHalos(const RenderOptions& options);
     void DrawHalos(const Matrix4x4& viewProjection, const Camera& camera);
@@ -533,6 +535,41 @@ void GlRenderer::Impl::PlanSurfaces(const Matrix4x4& viewProjection, int width, 
     }
 }
 
+void GlRenderer::Impl::DrawSky(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye,
+                               int width, int height) {
+    constexpr int kMaxCovers = 4;
+    GlSky::Cover covers[kMaxCovers];
+    int count = 0;
+    for (const DrawItem& item : opaque) {
+        if (count == kMaxCovers) break;
+        const int thin = item.gpu->rectangle;
+        // A mirrored one-sided rectangle shows its other side; leave it to the depth test.
+        if (!item.seen || thin < 0 || (item.mirrored && !item.twoSided)) continue;
+        const Vector3* face = item.gpu->face;
+        const Vector3 a = item.model.MultiplyPoint3x4(face[0]);
+        const Vector3 front = Vector3::Cross(item.model.MultiplyPoint3x4(face[1]) - a,
+                                             item.model.MultiplyPoint3x4(face[2]) - a);
+        const Vector3 toEye = camera.orthographic ? -camera.transform().forward() : eye - a;
+        if (!item.twoSided && !(Vector3::Dot(front, toEye) > 0)) continue;
+        const Bounds& local = item.gpu->local;
+        Vector3 u, v;
+        u[(thin + 1) % 3] = local.extents[(thin + 1) % 3];
+        v[(thin + 2) % 3] = local.extents[(thin + 2) % 3];
+        covers[count++] = {item.model.MultiplyPoint3x4(local.center), item.model.MultiplyVector(u),
+                           item.model.MultiplyVector(v)};
+    }
+    int bottom = 0, top = 0;
+    GlSky::CoveredRows(viewProjection, width, height, covers, count, bottom, top);
+    if (bottom + top >= height) return;
+    const bool cut = bottom > 0 || top > 0;
+    if (cut) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, bottom, width, height - bottom - top);
+    }
+    sky.Draw(skyColors, viewProjection, eye, emptyVao);
+    if (cut) glDisable(GL_SCISSOR_TEST);
+}
+
 void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
     GLuint boundVao = 0;
     GLuint boundTexture = 0;
@@ -788,9 +825,7 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     ui.DrawOpaqueMask();
     DrawItems(opaque);
     // The sky after the opaque surfaces: only what they left uncovered is shaded.
-    if (skyOn) {
-        sky.Draw(skyColors, viewProjection, eye, emptyVao);
-    }
+    if (skyOn) DrawSky(camera, viewProjection, eye, width, height);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -35,6 +35,19 @@ public:
     static constexpr const char* kExponent = "_Exponent";
     [[nodiscard]] static Colors ColorsOf(const Material& skybox, const SceneRenderSettings& settings);
 
+    // A flat opaque rectangle drawn this frame, facing the camera: its centre and the two
+    // half sides (world).
+    struct Cover {
+        Vector3 centre;
+        Vector3 halfU;
+        Vector3 halfV;
+    };
+    // Rows of the screen that one of the rectangles covers from side to side, counted from the
+    // bottom (`bottom`) and from the top (`top`): no sky can show there, the rectangle's depth
+    // being in front of the far plane. Rays are taken a pixel outside the rows and the screen.
+    static void CoveredRows(const Matrix4x4& viewProjection, int width, int height, const Cover* covers,
+                            int count, int& bottom, int& top);
+
     [[nodiscard]] bool Init(bool es, std::string& error);
     // Draws over the far plane where the depth buffer is still clear; `vao` is an empty vertex array.
     void Draw(const Colors& colors, const Matrix4x4& viewProjection, const Vector3& eye, GLuint vao);
