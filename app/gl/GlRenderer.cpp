@@ -9,6 +9,7 @@
 #include "app/gl/FrameSignature.h"
 #include "app/gl/GlBatch.h"
 #include "app/gl/GlDepthFog.h"
+#include "app/gl/GlKinds.h"
 #include "app/gl/GlMeshCache.h"
 #include "app/gl/GlProgram.h"
 #include "app/gl/GlShaderSources.h"
@@ -51,6 +52,12 @@ constexpr std::string_view kEmissionCore = "_EmissionCore";
 constexpr std::string_view kGlow = "_Glow";
 // A material's glow, added to the light it gets.
 constexpr std::string_view kEmissionColor = "_EmissionColor";
+// The driver is handed what has been sent every this many surfaces: a software driver's drawing
+// threads then start on the first ones while the program is still sending the rest, instead of
+// idling until the frame ends (frames of the gun level drawn in turns with and without: about
+// 1 ms less a frame with two drawing threads).
+constexpr int kSurfacesPerFlush = 12;
+
 // The sun's shadow map compares depths this much nearer the sun, against acne on lit faces.
 constexpr float kShadowBias = 0.0015f;
 // Caches of assets that are gone are swept this often (frames).
@@ -72,6 +79,20 @@ void InsertionSort(std::vector<T>& items, Less less) {
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// What a component is to the frame.
+enum class SceneKind : uint8_t { kOther, kSprite, kMesh, kSkinned, kRenderer, kLight, kParticles, kCanvas };
+
+SceneKind Classify(const Component& component) {
+    if (dynamic_cast<const SpriteRenderer*>(&component) != nullptr) return SceneKind::kSprite;
+    if (dynamic_cast<const MeshRenderer*>(&component) != nullptr) return SceneKind::kMesh;
+    if (dynamic_cast<const SkinnedMeshRenderer*>(&component) != nullptr) return SceneKind::kSkinned;
+    if (dynamic_cast<const Renderer*>(&component) != nullptr) return SceneKind::kRenderer;
+    if (dynamic_cast<const Light*>(&component) != nullptr) return SceneKind::kLight;
+    if (dynamic_cast<const ParticleSystem*>(&component) != nullptr) return SceneKind::kParticles;
+    if (dynamic_cast<const Canvas*>(&component) != nullptr) return SceneKind::kCanvas;
+    return SceneKind::kOther;
 }
 
 // One mesh or sprite to draw, with everything its draw call needs.
@@ -162,6 +183,7 @@ struct GlRenderer::Impl {
     std::vector<const ParticleSystem*> particles;
     std::vector<const Canvas*> canvases;
     std::vector<Halo> halos;
+    GlKinds<SceneKind> kinds;
 
     // The framebuffer the frame goes to (the window's, or an off-screen one).
     GLuint target = 0;
@@ -182,7 +204,7 @@ struct GlRenderer::Impl {
     void MakeParticleTexture();
     void MakeHaloTexture();
     void Collect(const GameObject& object, int cullingMask, const Vector3& eye);
-    void AddRenderer(const Renderer& renderer, const Vector3& eye);
+    void AddRenderer(const Renderer& renderer, SceneKind kind, const Vector3& eye);
     void DrawScene(World& world, Camera& camera, int width, int height, const RenderOptions& options);
     // The frame's sun and whether it casts shadows, and the sky, from the scene settings.
     void ReadFrameLook(World& world, const Camera& camera, const RenderOptions& options);
@@ -322,27 +344,47 @@ void GlRenderer::Impl::Collect(const GameObject& object, int cullingMask, const 
     for (const auto& owned : object.components()) {
         const Component* component = owned.get();
         if (component->destroying()) continue;
-        if (const auto* renderer = dynamic_cast<const Renderer*>(component)) {
-            if (seen && renderer->enabled()) AddRenderer(*renderer, eye);
-        } else if (const auto* light = dynamic_cast<const Light*>(component)) {
-            if (light->enabled() && light->intensity > 0) lights.push_back(light);
-        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component)) {
-            if (seen && system->enabled() && system->particleCount() > 0) particles.push_back(system);
-        } else if (const auto* canvas = dynamic_cast<const Canvas*>(component)) {
-            if (canvas->enabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
+        const SceneKind kind = kinds.Of(*component, Classify);
+        switch (kind) {
+            case SceneKind::kOther:
+                break;
+            case SceneKind::kSprite:
+            case SceneKind::kMesh:
+            case SceneKind::kSkinned:
+            case SceneKind::kRenderer: {
+                const auto* renderer = static_cast<const Renderer*>(component);
+                if (seen && renderer->enabled()) AddRenderer(*renderer, kind, eye);
+                break;
+            }
+            case SceneKind::kLight: {
+                const auto* light = static_cast<const Light*>(component);
+                if (light->enabled() && light->intensity > 0) lights.push_back(light);
+                break;
+            }
+            case SceneKind::kParticles: {
+                const auto* system = static_cast<const ParticleSystem*>(component);
+                if (seen && system->enabled() && system->particleCount() > 0) particles.push_back(system);
+                break;
+            }
+            case SceneKind::kCanvas: {
+                const auto* canvas = static_cast<const Canvas*>(component);
+                if (canvas->enabled() && canvas->isRootCanvas()) canvases.push_back(canvas);
+                break;
+            }
         }
     }
     for (const Transform* child : object.transform().children())
         Collect(child->gameObject(), cullingMask, eye);
 }
 
-void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye) {
+void GlRenderer::Impl::AddRenderer(const Renderer& renderer, SceneKind kind, const Vector3& eye) {
     DrawItem item;
     item.model = renderer.transform().localToWorldMatrix();
     if (!Finite(item.model)) return;
     const Material* material = renderer.sharedMaterial();
     item.order = renderer.sortingOrder;
-    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
+    if (kind == SceneKind::kSprite) {
+        const auto* sprite = static_cast<const SpriteRenderer*>(&renderer);
         const Sprite* picture = sprite->sprite.get();
         if (picture == nullptr) return;
         const Bounds box = sprite->localBounds();
@@ -362,10 +404,10 @@ void GlRenderer::Impl::AddRenderer(const Renderer& renderer, const Vector3& eye)
         item.queue = std::max(kTransparentQueue, material != nullptr ? material->renderQueue : 0);
     } else {
         Mesh* mesh = nullptr;
-        if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer))
-            mesh = meshRenderer->mesh();
-        else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer))
-            mesh = skinned->sharedMesh.get();
+        if (kind == SceneKind::kMesh)
+            mesh = static_cast<const MeshRenderer&>(renderer).mesh();
+        else if (kind == SceneKind::kSkinned)
+            mesh = static_cast<const SkinnedMeshRenderer&>(renderer).sharedMesh.get();
         item.gpu = meshes.Get(mesh);
         if (material != nullptr) {
             item.texture = textures.Get(material->mainTexture.get());
@@ -572,8 +614,10 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items) {
         glUniform4fv(su.uvTransform, 1, item.uvTransform);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     };
+    int sent = 0;
     for (const DrawItem& item : items) {
         if (!item.seen) continue;
+        if (++sent % kSurfacesPerFlush == 0) glFlush();
         if (item.gpu->vao != boundVao) glBindVertexArray(boundVao = item.gpu->vao);
         if (item.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = item.texture);
         if (cull != (item.twoSided ? 0 : 1)) {
@@ -785,9 +829,12 @@ void GlRenderer::Impl::DrawScene(World& world, Camera& camera, int width, int he
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
+    // Nothing of the scene shows where the interface lays opaque colour over it.
+    ui.DrawOpaqueMask();
     DrawItems(opaque);
     // The sky after the opaque surfaces: only what they left uncovered is shaded.
     if (skyOn) DrawSky(camera, viewProjection, eye, width, height);
+    glFlush();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -18,6 +18,32 @@ std::size_t CharacterBoundary(std::string_view text, std::size_t limit) {
     return limit;
 }
 
+// The bands of rows with ink in an RGBA8 picture: runs of rows with some alpha, each as wide
+// as its ink; past the limit the last band takes in the rest.
+int FindInk(const SDL_Surface& rgba, GlTextCache::Ink* ink, int limit) {
+    int count = 0;
+    const auto* pixels = static_cast<const uint8_t*>(rgba.pixels);
+    for (int y = 0; y < rgba.h; ++y) {
+        const uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * rgba.pitch;
+        int x0 = rgba.w, x1 = 0;
+        for (int x = 0; x < rgba.w; ++x)
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = x + 1;
+            }
+        if (x1 <= x0) continue;
+        GlTextCache::Ink* last = count > 0 ? &ink[count - 1] : nullptr;
+        if (last != nullptr && (last->y1 == y || count == limit)) {
+            last->x0 = std::min(last->x0, x0);
+            last->x1 = std::max(last->x1, x1);
+            last->y1 = y + 1;
+        } else {
+            ink[count++] = {x0, y, x1, y + 1};
+        }
+    }
+    return count;
+}
+
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
 }  // namespace
@@ -115,6 +141,7 @@ const GlTextCache::Block* GlTextCache::Get(std::string_view text, int pixelSize,
         SDL_LockSurface(rgba);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba->pixels);
+        block.inkCount = FindInk(*rgba, block.ink, kMaxInk);
         SDL_UnlockSurface(rgba);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -20,11 +20,21 @@ enum class TextAlign { Left, Center, Right };
 // and alignment, and freed when it has not been drawn for a while.
 class GlTextCache {
 public:
+    // Texels of a block, rows from the top, x1 and y1 past the last.
+    struct Ink {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static constexpr int kMaxInk = 8;
     struct Block {
         GLuint texture = 0;
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
+        // Where the block has ink, as bands of rows (its lines, mostly) each as wide as its
+        // ink; the rest is clear and need not be drawn. Drawn at one texel a pixel, a band's
+        // pixels read the same texels they would in the whole block.
+        Ink ink[kMaxInk];
+        int inkCount = 0;
     };
 
     // Unused this many frames, a block is freed.

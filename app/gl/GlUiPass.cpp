@@ -37,6 +37,12 @@ void GlUiPass::SetScreen(int width, int height, uint64_t frame) {
     width_ = width;
     height_ = height;
     frame_ = frame;
+    opaque_.clear();
+}
+
+void GlUiPass::Use(GLuint texture) {
+    bound_ = texture;
+    batch_.Use(texture);
 }
 
 void GlUiPass::Begin(int width, int height, uint64_t frame) {
@@ -58,13 +64,36 @@ void GlUiPass::Rectangle(const Rect& p, const Rect& uv, const Color& color) {
         {p.x, p.y, 0}, {p.xMax(), p.y, 0}, {p.xMax(), p.yMax(), 0}, {p.x, p.yMax(), 0}};
     const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
     batch_.Quad(corners, uvs, color);
+    if (bound_ == textures_.white() && color.a >= 1) opaque_.push_back(p);
+}
+
+void GlUiPass::DrawOpaqueMask() {
+    if (opaque_.empty()) return;
+    // The pixel projection, but every point at the near plane: the same pixels, depth 0.
+    Matrix4x4 matrix = Matrix4x4::Ortho(0, static_cast<float>(width_), 0, static_cast<float>(height_), -1, 1);
+    matrix.m[2] = matrix.m[6] = matrix.m[10] = 0;
+    matrix.m[14] = -1;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_ALWAYS);
+    batch_.Begin(matrix);
+    batch_.Use(textures_.white());
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Rect& p : opaque_) {
+        const Vector3 corners[4] = {
+            {p.x, p.y, 0}, {p.xMax(), p.y, 0}, {p.xMax(), p.yMax(), 0}, {p.x, p.yMax(), 0}};
+        batch_.Quad(corners, uvs, Color::white);
+    }
+    batch_.Flush();
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlUiPass::DrawOverlay(const ScreenOverlay& overlay) {
     for (const OverlayTexture& o : overlay.drawn()) {
         Texture* texture = o.texture.get();
         if (texture == nullptr || !Finite(o.rect) || o.color.a <= 0) continue;
-        batch_.Use(textures_.Get(texture));
+        Use(textures_.Get(texture));
         Rectangle(o.rect, {0, 0, 1, 1}, o.color);
     }
 }
@@ -81,32 +110,48 @@ void GlUiPass::DrawCanvases(std::vector<const Canvas*>& canvases) {
     }
 }
 
+GlUiPass::Kind GlUiPass::Classify(const Component& component) {
+    if (dynamic_cast<const Image*>(&component) != nullptr) return Kind::kImage;
+    if (dynamic_cast<const RawImage*>(&component) != nullptr) return Kind::kRawImage;
+    if (dynamic_cast<const Text*>(&component) != nullptr) return Kind::kText;
+    if (dynamic_cast<const Graphic*>(&component) != nullptr) return Kind::kGraphic;
+    if (dynamic_cast<const Canvas*>(&component) != nullptr) return Kind::kCanvas;
+    return Kind::kOther;
+}
+
 void GlUiPass::DrawBranch(const GameObject& object, const CanvasGroup::State& state, float scale) {
-    for (const auto& component : object.components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (graphic != nullptr && graphic->enabled() && !graphic->destroying())
-            DrawGraphic(*graphic, state.alpha, scale);
+    for (const auto& owned : object.components()) {
+        const Component& component = *owned;
+        const Kind kind = kinds_.Of(component, Classify);
+        if (kind == Kind::kOther || kind == Kind::kCanvas || kind == Kind::kGraphic) continue;
+        const auto& graphic = static_cast<const Graphic&>(component);
+        if (graphic.enabled() && !graphic.destroying()) DrawGraphic(graphic, kind, state.alpha, scale);
     }
     for (const Transform* child : object.transform().children()) {
         const GameObject& go = child->gameObject();
         if (!go.activeSelf() || go.destroying()) continue;
-        // A switched-off canvas inside this one hides its branch.
-        if (const Canvas* nested = go.GetComponent<Canvas>(); nested != nullptr && !nested->enabled())
-            continue;
+        // A switched-off canvas inside this one hides its branch (the first canvas on it decides).
+        const Canvas* nested = nullptr;
+        for (const auto& owned : go.components())
+            if (!owned->destroying() && kinds_.Of(*owned, Classify) == Kind::kCanvas) {
+                nested = static_cast<const Canvas*>(owned.get());
+                break;
+            }
+        if (nested != nullptr && !nested->enabled()) continue;
         DrawBranch(go, CanvasGroup::Below(state, go), scale);
     }
 }
 
-void GlUiPass::DrawGraphic(const Graphic& graphic, float alpha, float scale) {
+void GlUiPass::DrawGraphic(const Graphic& graphic, Kind kind, float alpha, float scale) {
     Color color = graphic.color;
     color.a *= alpha;
     if (!(color.a > 0)) return;
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        DrawImage(*image, color);
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
-        DrawRawImage(*raw, color);
-    } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-        DrawText(*text, color, scale);
+    if (kind == Kind::kImage) {
+        DrawImage(static_cast<const Image&>(graphic), color);
+    } else if (kind == Kind::kRawImage) {
+        DrawRawImage(static_cast<const RawImage&>(graphic), color);
+    } else if (kind == Kind::kText) {
+        DrawText(static_cast<const Text&>(graphic), color, scale);
     }
 }
 
@@ -114,7 +159,7 @@ void GlUiPass::DrawImage(const Image& image, Color color) {
     const Sprite* sprite = image.sprite.get();
     const Texture* texture = sprite != nullptr ? sprite->texture.get() : nullptr;
     const GLuint id = textures_.Get(sprite != nullptr ? sprite->texture.get() : nullptr);
-    batch_.Use(id);
+    Use(id);
     const Rect uv = sprite != nullptr ? sprite->uvRect() : Rect{0, 0, 1, 1};
     const Rect draw = image.drawRect();
     if (!Finite(draw) || !Finite(uv) || draw.width <= 0 || draw.height <= 0) return;
@@ -161,9 +206,9 @@ void GlUiPass::TexturedRectangle(const Rect& p, const Rect& uv, const Color& col
     part(p.x, y1, p.xMax(), p.yMax());
     part(p.x, y0, x0, y1);
     part(x1, y0, p.xMax(), y1);
-    batch_.Use(textures_.white());
+    Use(textures_.white());
     Rectangle(Rect::MinMax(x0, y0, x1, y1), {0, 0, 1, 1}, color);
-    batch_.Use(id);
+    Use(id);
 }
 
 // A pie cut from the rectangle: from the centre, sweeping fillAmount of a turn from the
@@ -220,7 +265,7 @@ void GlUiPass::DrawRawImage(const RawImage& image, Color color) {
     const Rect rect = RectTransform::Snap(image.screenRect());
     const Rect uv = image.uv();
     if (!Finite(rect) || !Finite(uv) || rect.width <= 0 || rect.height <= 0) return;
-    batch_.Use(textures_.Get(image.texture.get()));
+    Use(textures_.Get(image.texture.get()));
     Rectangle(rect, uv, color);
 }
 
@@ -247,20 +292,30 @@ void GlUiPass::DrawText(const Text& text, Color color, float scale) {
     const auto h = static_cast<float>(block->height);
     const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) / 2 : rect.xMax() - w;
     const float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.y + (rect.height - h) / 2 : rect.y;
-    batch_.Use(block->texture);
-    // Rendered text rows run from the top.
-    Rectangle({std::round(x), std::round(y), w, h}, {0, 1, 1, -1}, color);
+    TextBlock(*block, std::round(x), std::round(y), color);
+}
+
+void GlUiPass::TextBlock(const GlTextCache::Block& block, float x, float y, const Color& color) {
+    Use(block.texture);
+    const auto w = static_cast<float>(block.width);
+    const auto h = static_cast<float>(block.height);
+    // Only its inked bands; rendered text rows run from the top.
+    for (int i = 0; i < block.inkCount; ++i) {
+        const GlTextCache::Ink& ink = block.ink[i];
+        const auto x0 = static_cast<float>(ink.x0);
+        const auto x1 = static_cast<float>(ink.x1);
+        const auto y0 = static_cast<float>(ink.y0);
+        const auto y1 = static_cast<float>(ink.y1);
+        Rectangle({x + x0, y + h - y1, x1 - x0, y1 - y0}, {x0 / w, y1 / h, (x1 - x0) / w, (y0 - y1) / h}, color);
+    }
 }
 
 void GlUiPass::DrawCornerText(const std::string& text) {
     const GlTextCache::Block* block = texts_.Get(text, 14, 0, TextAlign::Left, frame_);
     if (block == nullptr) return;
-    const auto w = static_cast<float>(block->width);
-    const auto h = static_cast<float>(block->height);
-    const float top = static_cast<float>(height_) - 4;
-    batch_.Use(block->texture);
-    Rectangle({5, top - h - 1, w, h}, {0, 1, 1, -1}, Color{0, 0, 0, 0.8f});
-    Rectangle({4, top - h, w, h}, {0, 1, 1, -1}, Color::white);
+    const float top = static_cast<float>(height_) - 4 - static_cast<float>(block->height);
+    TextBlock(*block, 5, top - 1, Color{0, 0, 0, 0.8f});
+    TextBlock(*block, 4, top, Color::white);
 }
 
 }  // namespace ff::app

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/gl/GlKinds.h"
+#include "app/gl/GlTextCache.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace ff {
 class Canvas;
+class Component;
 class GameObject;
 class Graphic;
 class Image;
@@ -23,7 +26,6 @@ class Texture;
 namespace ff::app {
 
 class GlBatch;
-class GlTextCache;
 class GlTextureCache;
 
 // The screen-space part of a frame: overlay textures, then every canvas by sorting order (equal
@@ -44,14 +46,24 @@ public:
     // A line of small text in the top-left corner (the player's frame rate).
     void DrawCornerText(const std::string& text);
     void End();
+    // Where the last pass (taken for the signature, or drawn) covers the screen with opaque
+    // plain colour: written to depth 0 before the scene, so the scene is not shaded there. The
+    // same quads drawn later cover exactly those pixels, whose blending then takes nothing
+    // from below. Leaves depth testing LEQUAL.
+    void DrawOpaqueMask();
 
 private:
+    // What a component is to the interface.
+    enum class Kind : uint8_t { kOther, kImage, kRawImage, kText, kGraphic, kCanvas };
+    static Kind Classify(const Component& component);
     void DrawBranch(const GameObject& object, const CanvasGroup::State& state, float scale);
-    void DrawGraphic(const Graphic& graphic, float alpha, float scale);
+    void DrawGraphic(const Graphic& graphic, Kind kind, float alpha, float scale);
     void DrawImage(const Image& image, Color color);
     void DrawRadial(const Image& image, const Rect& draw, const Rect& uv, const Color& color);
     void DrawRawImage(const RawImage& image, Color color);
     void DrawText(const Text& text, Color color, float scale);
+    // A rendered text with its bottom-left corner at this pixel.
+    void TextBlock(const GlTextCache::Block& block, float x, float y, const Color& color);
     // A rectangle in pixels with the part of the texture given by uv (bottom-left origin).
     void Rectangle(const Rect& pixels, const Rect& uv, const Color& color);
     // The same for `texture` (bound as `id`), whose white inside, where the rectangle shows
@@ -59,12 +71,17 @@ private:
     void TexturedRectangle(const Rect& pixels, const Rect& uv, const Color& color, const Texture* texture,
                            GLuint id);
 
+    void Use(GLuint texture);
+
     GlBatch& batch_;
     GlTextureCache& textures_;
     GlTextCache& texts_;
     int width_ = 0;
     int height_ = 0;
     uint64_t frame_ = 0;
+    GLuint bound_ = 0;
+    std::vector<Rect> opaque_;
+    GlKinds<Kind> kinds_;
 };
 
 }  // namespace ff::app

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/gl/GlTextCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/app/gl/GlTestSupport.h"
+
+#ifndef FF_FONT_DIR
+#define FF_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
 
 namespace ff::app {
 namespace {
@@ -259,6 +266,67 @@ TEST_F(GlTest, RenderedStringsNoLongerShownAreFreed) {
     }
     EXPECT_LE(renderer_->cachedTextureCount(), before + GlTextCache::kKeepFrames + 30);
     EXPECT_GT(renderer_->cachedTextureCount(), before) << "the ones shown lately stay";
+}
+
+// The scene is not shaded under an opaque panel, yet every pixel shows as before: the panel's
+// colour exactly where it lies, the scene right beside it and under a see-through one.
+TEST_F(GlTest, OpaquePanelsCoverTheSceneExactlyAndSeeThroughOnesBlend) {
+    const std::string cube = R"({"name": "Box", "position": [0, 0, 3], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "meshes/Cube"}},
+        {"type": "MeshRenderer", "fields": {"sharedMaterials": ["materials/UnlitRed"]}}]})";
+    LoadObjects(CameraObject() + "," + cube + "," +
+                CanvasWith(ImageObject("Panel", kCentreRect, R"("color": "#00FF00")") + "," +
+                           ImageObject("Glass", kSquareRect, R"("color": [0, 0, 1, 0.5])")));
+    Draw(540, 960);
+    // The panel spans 220..420 x 330..430, the glass 220..320 x 430..530, both over the cube.
+    EXPECT_EQ(CountDifferent(220, 330, 420, 430, Rgba{0, 255, 0, 255}, 0), 0);
+    for (auto [x, y] : {std::pair{219, 380}, {420, 380}, {300, 329}, {400, 430}})
+        EXPECT_TRUE(Near(At(x, y), kRed)) << x << ", " << y << ": " << At(x, y);
+    EXPECT_EQ(CountDifferent(225, 435, 315, 525, Rgba{128, 0, 128, 255}, 3), 0);
+}
+
+// Only a text's inked bands are drawn, so they must hold every texel with ink: each line of a
+// centred block gets a band as wide as its ink, and a blank text gets none.
+TEST_F(GlTest, TextInkBandsHoldEveryInkedTexel) {
+    GlTextCache cache;
+    std::string error;
+    ASSERT_TRUE(cache.Open(std::string(FF_FONT_DIR) + "/DejaVuSans.ttf", error)) << error;
+    const GlTextCache::Block* block = cache.Get("Wide first line\nshort", 30, 0, TextAlign::Center, 1);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->inkCount, 2);
+    const GlTextCache::Ink& first = block->ink[0];
+    const GlTextCache::Ink& second = block->ink[1];
+    EXPECT_LE(first.y1, second.y0);
+    EXPECT_GT(first.x1 - first.x0, 2 * (second.x1 - second.x0));
+    EXPECT_LT(block->width - first.x1, 3) << "the wide line fills the block";
+    // The block's texels read back through a framebuffer (either API can do that).
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, block->texture, 0);
+    std::vector<uint8_t> texels(static_cast<std::size_t>(block->width * block->height * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, block->width, block->height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    int inked = 0, outside = 0;
+    for (int y = 0; y < block->height; ++y)
+        for (int x = 0; x < block->width; ++x) {
+            if (texels[static_cast<std::size_t>((y * block->width + x) * 4 + 3)] == 0) continue;
+            ++inked;
+            bool in = false;
+            for (int i = 0; i < block->inkCount; ++i) {
+                const GlTextCache::Ink& b = block->ink[i];
+                in = in || (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1);
+            }
+            outside += in ? 0 : 1;
+        }
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(outside, 0);
+    const GlTextCache::Block* blank = cache.Get("   ", 30, 0, TextAlign::Left, 1);
+    if (blank != nullptr) {
+        EXPECT_EQ(blank->inkCount, 0);
+    }
 }
 
 // A missing font file is refused with its path (the renderer then does not start), and the
